@@ -1,0 +1,213 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include "DeferredNoteOffs.h"
+#include "KeySnap.h"
+#include "NoteCollections.h"
+
+#include <array>
+#include <atomic>
+#include <mutex>
+#include <set>
+
+/** Velloran's processor: walks the notes inside the walking range over the enabled keys,
+    learns the enabled keys from the notes outside it, runs the auto walk and the test tone.
+
+    Threads: `processBlock` and `prepareToPlay` run on the audio thread and own the walk
+    state. Everything the editor or the state calls touch while audio runs is atomic; the
+    held-note collections are guarded by `heldNotesLock`, held only for short updates. */
+class PluginProcessor final : public juce::AudioProcessor,
+                              private juce::MidiKeyboardState::Listener,
+                              private juce::Timer
+{
+public:
+    /** Told on the audio thread after every teaching note-on; must only hand the news on. */
+    class KeyStateListener
+    {
+    public:
+        virtual ~KeyStateListener() = default;
+        virtual void keyStatesChanged() = 0;
+    };
+
+    /** Told on the message thread after a controller was learned for transpose. */
+    class MidiLearnListener
+    {
+    public:
+        virtual ~MidiLearnListener() = default;
+        virtual void midiLearnChanged (int controllerNumber) = 0;
+    };
+
+    enum AutoWalkState { Off = 0, Armed = 1, AnchorHeld = 2, Walking = 3 };
+
+    PluginProcessor();
+    ~PluginProcessor() override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    //==============================================================================
+    const juce::String getName() const override { return "Velloran"; }
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return true; }
+    bool isMidiEffect() const override { return true; }
+    bool supportsMPE() const override { return false; }
+    double getTailLengthSeconds() const override { return 0.0; }
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    //==============================================================================
+    /** The "transpose" value rounded to semitones; 0 without the parameter. */
+    int getTranspose() const;
+    /** Clamps to −24 … 24 and assigns the "transpose" parameter (the host hears only changes). */
+    void setTranspose (int value);
+
+    /** Copy of every held note: in-range notes transposed, teaching notes as played. */
+    std::set<int> getPressedNotes() const;
+
+    void addKeyStateListener (KeyStateListener*);
+    void removeKeyStateListener (KeyStateListener*);
+    void addMidiLearnListener (MidiLearnListener*);
+    void removeMidiLearnListener (MidiLearnListener*);
+
+    /** The enabled keys as they are now. */
+    velloran::KeySet currentKeys() const noexcept;
+
+    //==============================================================================
+    // Key-snap model, shared with the editor and the saved state.
+    std::array<std::atomic<bool>, 12> keyStates;
+    std::array<std::atomic<int>, 12> keySnapVelocity;
+    std::atomic<int> keySnapStart { 48 }, keySnapEnd { 95 };
+    std::atomic<bool> keySnapAdditive { false };
+
+    // Walk display, written by the audio thread and read by the editor.
+    std::atomic<int> firstInputNote { -1 };
+    std::atomic<int> lastTargetNote { -1 }, lastInterval { 0 };
+    std::atomic<int> outputNote { -1 };
+    std::atomic<int> displayedOutputNote { -1 };
+
+    // Options (kept in the saved state).
+    std::atomic<int> releaseMode { 1 };
+    std::atomic<bool> overlapNotes { true };
+    std::atomic<bool> pedalHoldsAnchor { false };
+    std::atomic<bool> autoWalkEnabled { false };
+    std::atomic<bool> modWheelToVel { false };
+    std::atomic<bool> synthEnabled { true };
+    std::atomic<bool> synthEnabledFromState { false };
+    std::atomic<int> transposeMidiCC { -1 };
+    std::atomic<bool> midiLearnActive { false };
+
+    // Controllers: written by incoming MIDI and by the on-screen wheels.
+    std::atomic<int> modWheelValue { 0 };
+    std::atomic<int> pitchWheelValue { 8192 };
+    std::atomic<bool> pitchWheelFromEditor { false };
+
+    juce::AudioProcessorValueTreeState parameters;
+    juce::MidiKeyboardState keyboardState;
+
+    juce::AudioParameterInt* transposeParam = nullptr;
+    juce::AudioParameterInt* autoWalkSpeedParam = nullptr;
+    juce::AudioParameterInt* autoWalkUnitParam = nullptr;
+
+    //==============================================================================
+    // Walk state, owned by the audio thread (public so tests can watch the engine).
+    int walkCursor = 60;
+    int soundingNote = -1, soundingChannel = 1;
+    int soundingTrigger = -1;
+    int firstNote = -1;
+    int overlapSamples = 32;
+    velloran::DeferredNoteOffs pendingNoteOffs;
+    bool wasPlaying = false;
+    int lastTranspose = 0;
+
+    // Auto walk state, owned by the audio thread.
+    int autoWalkState = Off;
+    int autoWalkStep = 0;
+    int autoWalkNote = -1, autoWalkChannel = 1, autoWalkVelocity = 100;
+    double lastStepPpq = -1.0;
+    double samplesSinceStep = 0.0;
+    double lastBpm = 120.0;
+
+    // Sustain pedal holding the anchor, owned by the audio thread.
+    bool sustainDown = false;
+    int pendingAnchorRelease = -1;
+
+private:
+    using PositionInfo = juce::Optional<juce::AudioPlayHead::PositionInfo>;
+
+    // Block steps.
+    void resetWalk();
+    void flushDeferredNoteOffs (int numSamples, bool atBlockStart);
+    void handleControllers (const juce::MidiBuffer& midi);
+    void handleController (int controller, int value, int position);
+    void releaseAnchorAfterPedal (int position);
+    void handleMessage (const juce::MidiMessage& message, int position, int numSamples);
+    void noteOnReceived (int note, int velocity, int channel, int position, int numSamples);
+    void noteOffReceived (int note, int position);
+    void teachKey (int note, int velocity);
+    void startAnchor (int transposedNote, int note, int velocity, int channel, int position);
+    void walkToNote (int transposedNote, int note, int velocity, int channel, int position, int numSamples);
+    void runAutoWalkClock (const PositionInfo& position, int numSamples);
+    void playAutoWalkTick (int step, int position, int numSamples);
+
+    // Auto walk state updates made by the note handlers.
+    void autoWalkAnchorStarted (int outputNoteNumber, int velocity, int channel);
+    void autoWalkNoteAdded (int steps, int velocity, int channel, bool steppedNow);
+    bool autoWalkKeyReleased (bool release, int keysStillHeld);
+    void releaseAutoWalk();
+    bool autoWalkOwnsSteps() const noexcept;
+
+    // Output.
+    void sendNoteOn (int channel, int note, int velocity, int position);
+    void sendNoteOff (int channel, int note, int position);
+    void sendNoteOffAfterOverlap (int channel, int note, int position, int numSamples);
+    void sendAllNotesOff (int channel, int position);
+    void toneNoteOn (int note, int velocity);
+    void toneNoteOff (int note);
+    void toneAllOff();
+    void renderTestTone (juce::AudioBuffer<float>& buffer);
+
+    // Notifications.
+    void notifyKeyStatesChanged();
+    void deliverMissedKeyStateNotifications();
+    void timerCallback() override;
+
+    void handleNoteOn (juce::MidiKeyboardState*, int, int, float) override {}
+    void handleNoteOff (juce::MidiKeyboardState*, int, int, float) override {}
+
+    int getAutoWalkSpeed() const;
+    int getAutoWalkUnit() const;
+
+    //==============================================================================
+    mutable std::mutex heldNotesLock;
+    velloran::NoteSet heldInputNotes;    // in-range notes held, transposed
+    velloran::NoteOrder heldInputOrder;  // the same, in press order
+    velloran::NoteSet pressedNotes;      // everything held, for display
+    velloran::NoteSet snapChordNotes;    // teaching notes held (audio thread only)
+
+    juce::Synthesiser synth;
+    juce::MidiBuffer outputMidi, emptyMidi;
+
+    juce::ListenerList<KeyStateListener> keyStateListeners;
+    juce::ListenerList<MidiLearnListener> midiLearnListeners;
+    juce::SpinLock listenerLock;
+    std::atomic<int> missedKeyStateNotifications { 0 };
+    std::atomic<int> learnedControllerToAnnounce { -1 };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
+};

@@ -1,0 +1,145 @@
+// The built Velloran.vst3, loaded through JUCE's VST3 hosting exactly as a host loads it.
+
+#include "HostedPlugin.h"
+#include "OfflineRender.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::File bundlePath()
+{
+    // VELLORAN_VST3 points the tests at another bundle, e.g. an installed one.
+    return juce::File (juce::SystemStats::getEnvironmentVariable ("VELLORAN_VST3", VELLORAN_BUILT_VST3));
+}
+
+std::vector<std::string> describe (const juce::MidiMessageSequence& sequence)
+{
+    std::vector<std::string> result;
+    for (const auto* event : sequence)
+    {
+        const auto& m = event->message;
+        std::string text = m.isNoteOn()       ? "on" + std::to_string (m.getNoteNumber())
+                           : m.isNoteOff()    ? "off" + std::to_string (m.getNoteNumber())
+                           : m.isController() ? "cc" + std::to_string (m.getControllerNumber()) + "=" + std::to_string (m.getControllerValue())
+                           : m.isPitchWheel() ? "pb" + std::to_string (m.getPitchWheelValue())
+                                              : m.getDescription().toStdString();
+        result.push_back (text + "@" + std::to_string ((long long) m.getTimeStamp()));
+    }
+    return result;
+}
+
+juce::MidiMessage at (juce::MidiMessage message, int sample)
+{
+    message.setTimeStamp (sample);
+    return message;
+}
+
+class HostedVelloran : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (bundlePath().isDirectory()) << bundlePath().getFullPathName() << " is not a bundle";
+        juce::String error;
+        plugin = velloran::host::loadVst3 (bundlePath(), 44100.0, 512, error);
+        ASSERT_NE (plugin, nullptr) << error;
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+};
+} // namespace
+
+TEST_F (HostedVelloran, ReportsItsIdentityBusesAndParameters)
+{
+    juce::PluginDescription description;
+    ASSERT_TRUE (velloran::host::describeVst3 (bundlePath(), description));
+
+    EXPECT_EQ (description.name, "Velloran");
+    EXPECT_EQ (description.manufacturerName, "Quillmere");
+    EXPECT_EQ (description.version, "1.0.2");
+    EXPECT_EQ (description.category, "Instrument|Synth");
+    EXPECT_TRUE (description.isInstrument);
+    EXPECT_EQ (description.pluginFormatName, "VST3");
+
+    EXPECT_TRUE (plugin->acceptsMidi());
+    EXPECT_TRUE (plugin->producesMidi());
+    EXPECT_TRUE (plugin->hasEditor());
+
+    ASSERT_EQ (plugin->getBusCount (true), 1);
+    ASSERT_EQ (plugin->getBusCount (false), 1);
+    EXPECT_EQ (plugin->getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (plugin->getBus (false, 0)->getName(), "Output");
+    EXPECT_EQ (plugin->getBus (false, 0)->getDefaultLayout(), juce::AudioChannelSet::stereo());
+    EXPECT_EQ (plugin->getBus (true, 0)->getDefaultLayout(), juce::AudioChannelSet::stereo());
+
+    struct Case { const char* name; const char* text; };
+    for (const auto& c : { Case { "Transpose", "0" }, Case { "Auto Walk Speed", "8th" }, Case { "Auto Walk Unit", "Straight" } })
+    {
+        auto* parameter = velloran::host::findParameter (*plugin, c.name);
+        ASSERT_NE (parameter, nullptr) << c.name;
+        EXPECT_EQ (parameter->getCurrentValueAsText(), c.text) << c.name;
+    }
+
+    auto* transpose = velloran::host::findParameter (*plugin, "Transpose");
+    EXPECT_EQ (transpose->getText (1.0f, 16), "+24");
+    EXPECT_EQ (transpose->getText (0.0f, 16), "-24");
+}
+
+TEST_F (HostedVelloran, WalksTheWorkedExample)
+{
+    juce::MidiMessageSequence input;
+    input.addEvent (at (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 10));
+    input.addEvent (at (juce::MidiMessage::noteOn (1, 67, (juce::uint8) 100), 100));
+    input.addEvent (at (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 100), 200));
+    input.addEvent (at (juce::MidiMessage::noteOff (1, 62), 300));
+    input.addEvent (at (juce::MidiMessage::noteOff (1, 67), 600));
+    input.addEvent (at (juce::MidiMessage::noteOff (1, 64), 700));
+
+    velloran::host::RenderSettings settings;
+    settings.sampleRate = 44100.0;
+    settings.totalSamples = 44100;
+    settings.transportPlaying = false;
+    const auto result = velloran::host::renderOffline (*plugin, input, settings);
+
+    EXPECT_EQ (describe (result.midi), (std::vector<std::string> { "on64@10", "on67@100", "off64@188", "on65@200", "off67@288", "off65@300" }));
+}
+
+TEST_F (HostedVelloran, SoundsTheTestToneInItsStereoOutput)
+{
+    juce::MidiMessageSequence input;
+    input.addEvent (at (juce::MidiMessage::noteOn (1, 69, (juce::uint8) 127), 0));
+    input.addEvent (at (juce::MidiMessage::noteOff (1, 69), 22050));
+
+    velloran::host::RenderSettings settings;
+    settings.sampleRate = 44100.0;
+    settings.totalSamples = 44100;
+    const auto result = velloran::host::renderOffline (*plugin, input, settings);
+
+    for (int channel : { 0, 1 })
+    {
+        EXPECT_NEAR (result.audio.getMagnitude (channel, 1000, 20000), 0.3f, 0.002f);
+        EXPECT_LT (result.audio.getMagnitude (channel, 30000, 14000), 1.0e-4f);   // released after 0.1 s
+    }
+}
+
+TEST_F (HostedVelloran, WheelsAndControllersReachTheEngineThroughTheHost)
+{
+    // VST3 delivers controllers as parameter changes; they must arrive as MIDI again and
+    // pass through next to the walk.
+    juce::MidiMessageSequence input;
+    input.addEvent (at (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 10));
+    input.addEvent (at (juce::MidiMessage::controllerEvent (1, 64, 127), 20));
+    input.addEvent (at (juce::MidiMessage::pitchWheel (1, 12000), 30));
+    input.addEvent (at (juce::MidiMessage::controllerEvent (1, 1, 90), 40));
+
+    velloran::host::RenderSettings settings;
+    settings.sampleRate = 44100.0;
+    settings.totalSamples = 512;
+    settings.transportPlaying = false;
+    const auto out = describe (velloran::host::renderOffline (*plugin, input, settings).midi);
+
+    for (const char* expected : { "on64@10", "cc64=127", "pb12000", "cc1=90" })
+        EXPECT_TRUE (std::any_of (out.begin(), out.end(), [expected] (auto& s) { return s.rfind (expected, 0) == 0; }))
+            << expected << " missing";
+}

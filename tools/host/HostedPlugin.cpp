@@ -1,0 +1,78 @@
+#include "HostedPlugin.h"
+
+namespace velloran::host
+{
+bool describeVst3 (const juce::File& bundle, juce::PluginDescription& description)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, bundle.getFullPathName());
+
+    if (found.isEmpty())
+        return false;
+
+    description = *found.getFirst();
+    return true;
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadVst3 (const juce::File& bundle, double sampleRate, int blockSize,
+                                                     juce::String& error)
+{
+    juce::PluginDescription description;
+
+    if (! describeVst3 (bundle, description))
+    {
+        error = "no VST3 plug-in found in " + bundle.getFullPathName();
+        return nullptr;
+    }
+
+    juce::VST3PluginFormat format;
+    auto instance = format.createInstanceFromDescription (description, sampleRate, blockSize, error);
+
+    if (instance == nullptr)
+        return nullptr;
+
+    instance->enableAllBuses();
+    instance->setRateAndBufferSizeDetails (sampleRate, blockSize);
+    instance->prepareToPlay (sampleRate, blockSize);
+    return instance;
+}
+
+juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* parameter : plugin.getParameters())
+        if (parameter->getName (128) == name)
+            return parameter;
+
+    return nullptr;
+}
+
+juce::String describeIdentity (juce::AudioPluginInstance& plugin, const juce::PluginDescription& description)
+{
+    juce::StringArray lines;
+    lines.add ("name:       " + description.name);
+    lines.add ("vendor:     " + description.manufacturerName);
+    lines.add ("version:    " + description.version);
+    lines.add ("category:   " + description.category);
+    lines.add ("format:     " + description.pluginFormatName);
+    lines.add ("instrument: " + juce::String (description.isInstrument ? "yes" : "no"));
+    lines.add ("midi:       in " + juce::String (plugin.acceptsMidi() ? "yes" : "no")
+               + ", out " + juce::String (plugin.producesMidi() ? "yes" : "no"));
+
+    for (const bool isInput : { true, false })
+    {
+        for (int i = 0; i < plugin.getBusCount (isInput); ++i)
+        {
+            const auto* bus = plugin.getBus (isInput, i);
+            lines.add (juce::String (isInput ? "input bus:  " : "output bus: ") + bus->getName() + " ("
+                       + bus->getDefaultLayout().getDescription() + ")");
+        }
+    }
+
+    for (const char* name : { "Transpose", "Auto Walk Speed", "Auto Walk Unit" })
+        if (auto* parameter = findParameter (plugin, name))
+            lines.add ("parameter:  " + juce::String (name) + " = " + parameter->getCurrentValueAsText());
+
+    return lines.joinIntoString ("\n");
+}
+} // namespace velloran::host

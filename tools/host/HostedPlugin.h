@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+namespace velloran::host
+{
+/** Loads the first plug-in of a .vst3 bundle through JUCE's VST3 hosting, exactly as a
+    host does, and prepares it. Returns nullptr and fills `error` on failure. */
+std::unique_ptr<juce::AudioPluginInstance> loadVst3 (const juce::File& bundle, double sampleRate, int blockSize,
+                                                     juce::String& error);
+
+/** The description the VST3 factory gives of the first plug-in in the bundle. */
+bool describeVst3 (const juce::File& bundle, juce::PluginDescription& description);
+
+/** A host parameter by its display name, or nullptr (VST3 hosts also see JUCE's hidden
+    MIDI-controller parameters, so ours are found by name). */
+juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name);
+
+/** A multi-line human-readable identity: name, vendor, version, category, buses, parameters. */
+juce::String describeIdentity (juce::AudioPluginInstance& plugin, const juce::PluginDescription& description);
+} // namespace velloran::host

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace velloran::host
+{
+/** A transport that plays from the start at a fixed tempo, advanced block by block. */
+class OfflinePlayHead final : public juce::AudioPlayHead
+{
+public:
+    OfflinePlayHead (double sampleRate, double bpm, bool playing);
+
+    void setBlockStart (juce::int64 sampleOffset) noexcept { blockStart = sampleOffset; }
+    juce::Optional<PositionInfo> getPosition() const override;
+
+private:
+    double sampleRate, bpm;
+    bool playing;
+    juce::int64 blockStart = 0;
+};
+
+struct RenderSettings
+{
+    double sampleRate = 48000.0;
+    int blockSize = 512;
+    double bpm = 120.0;
+    bool transportPlaying = true;
+    int totalSamples = 0;   // 0: up to the last input event plus one second
+};
+
+struct RenderResult
+{
+    juce::MidiMessageSequence midi;   // timestamps in samples
+    juce::AudioBuffer<float> audio;   // stereo
+};
+
+/** Plays `input` (timestamps in samples) through the plug-in in blocks of the given size,
+    with a play head, and collects everything it sends and sounds. */
+RenderResult renderOffline (juce::AudioProcessor& plugin, const juce::MidiMessageSequence& input,
+                            const RenderSettings& settings);
+} // namespace velloran::host
