@@ -4,8 +4,11 @@ if(VELLORAN_SANITIZE STREQUAL "thread")
     set(VELLORAN_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer -g)
 elseif(VELLORAN_SANITIZE STREQUAL "address")
     set(VELLORAN_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -g)
+elseif(VELLORAN_SANITIZE STREQUAL "fuzzer")
+    # clang only: everything instrumented for libFuzzer; the fuzz targets add the driver.
+    set(VELLORAN_SANITIZER_FLAGS -fsanitize=address,undefined,fuzzer-no-link -fno-omit-frame-pointer -g)
 elseif(NOT VELLORAN_SANITIZE STREQUAL "")
-    message(FATAL_ERROR "VELLORAN_SANITIZE must be thread, address or empty")
+    message(FATAL_ERROR "VELLORAN_SANITIZE must be thread, address, fuzzer or empty")
 endif()
 
 if(VELLORAN_SANITIZER_FLAGS)

@@ -143,3 +143,44 @@ TEST_F (HostedVelloran, WheelsAndControllersReachTheEngineThroughTheHost)
         EXPECT_TRUE (std::any_of (out.begin(), out.end(), [expected] (auto& s) { return s.rfind (expected, 0) == 0; }))
             << expected << " missing";
 }
+
+TEST_F (HostedVelloran, StateRestoresIntoASecondInstance)
+{
+    // Teach C and E, set transpose +3 and the 16th speed through the host.
+    juce::MidiMessageSequence teach;
+    teach.addEvent (at (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 90), 0));
+    teach.addEvent (at (juce::MidiMessage::noteOn (1, 40, (juce::uint8) 90), 1));
+    teach.addEvent (at (juce::MidiMessage::noteOff (1, 36), 2));
+    teach.addEvent (at (juce::MidiMessage::noteOff (1, 40), 3));
+
+    velloran::host::RenderSettings settings;
+    settings.sampleRate = 44100.0;
+    settings.totalSamples = 512;
+    settings.transportPlaying = false;
+    velloran::host::renderOffline (*plugin, teach, settings);
+
+    auto* transpose = velloran::host::findParameter (*plugin, "Transpose");
+    auto* speed = velloran::host::findParameter (*plugin, "Auto Walk Speed");
+    transpose->setValueNotifyingHost ((3.0f + 24.0f) / 48.0f);   // hosts speak normalised values
+    speed->setValueNotifyingHost (4.0f / 5.0f);
+
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+
+    juce::String error;
+    auto second = velloran::host::loadVst3 (bundlePath(), 44100.0, 512, error);
+    ASSERT_NE (second, nullptr) << error;
+    second->setStateInformation (state.getData(), (int) state.getSize());
+
+    EXPECT_EQ (velloran::host::findParameter (*second, "Transpose")->getCurrentValueAsText(), "+3");
+    EXPECT_EQ (velloran::host::findParameter (*second, "Auto Walk Speed")->getCurrentValueAsText(), "16th");
+
+    // D plus 3 is F, which snaps to E with only C and E enabled (a C-major instance would
+    // play F).
+    juce::MidiMessageSequence play;
+    play.addEvent (at (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 100), 5));
+    const auto out = describe (velloran::host::renderOffline (*second, play, settings).midi);
+    // The restored transpose differs from the one the engine last played with, so the walk
+    // restarts first (an all-notes-off at the block start).
+    EXPECT_EQ (out, (std::vector<std::string> { "cc123=0@0", "on64@5" }));
+}

@@ -1,5 +1,7 @@
 # Walks the demo file through the real bundle with the host tool and checks what it wrote.
 file(MAKE_DIRECTORY "${OUT}")
+# The tool keeps its settings file beside its outputs, not in the user's folder.
+set(ENV{VELLORAN_SETTINGS_DIR} "${OUT}/settings")
 execute_process(
     COMMAND "${HOST}" "${BUNDLE}" --midi "${MIDI}" --out-midi "${OUT}/walked.mid" --out-wav "${OUT}/walked.wav"
     RESULT_VARIABLE result

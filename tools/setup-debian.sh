@@ -8,7 +8,7 @@ packages=(
     juce-modules-source
     libgtest-dev libbenchmark-dev
     xvfb xauth
-    python3
+    python3 python3-fonttools libxml2-utils librsvg2-bin libharfbuzz-bin woff2
 )
 
 missing=()
@@ -22,3 +22,11 @@ if ((${#missing[@]})); then
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The fonts the plug-in embeds come from the npm registry (pinned, checksummed).
+if ! command -v npm >/dev/null; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends nodejs npm
+fi
+bash "$(dirname "$0")/fetch-fonts.sh"

@@ -55,6 +55,11 @@ PluginProcessor::PluginProcessor()
     keyboardState.addListener (this);
 
     outputMidi.ensureSize (midiBufferReserveBytes);
+
+    userSettings.settingsFile = UserSettings::defaultLocation();
+    userSettings.load();
+    synthEnabled = userSettings.synthEnabled;
+
     startTimer (learnAnnouncementIntervalMs);
 }
 
@@ -62,6 +67,7 @@ PluginProcessor::~PluginProcessor()
 {
     stopTimer();
     keyboardState.removeListener (this);
+    userSettings.save();
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParameterLayout()
@@ -377,14 +383,6 @@ void PluginProcessor::timerCallback()
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {
     return new PluginEditor (*this);
-}
-
-void PluginProcessor::getStateInformation (juce::MemoryBlock&)
-{
-}
-
-void PluginProcessor::setStateInformation (const void*, int)
-{
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -6,6 +6,7 @@
 #include "DeferredNoteOffs.h"
 #include "KeySnap.h"
 #include "NoteCollections.h"
+#include "UserSettings.h"
 
 #include <array>
 #include <atomic>
@@ -120,6 +121,9 @@ public:
     juce::AudioProcessorValueTreeState parameters;
     juce::MidiKeyboardState keyboardState;
 
+    /** Per-machine settings, message thread only. */
+    UserSettings userSettings;
+
     juce::AudioParameterInt* transposeParam = nullptr;
     juce::AudioParameterInt* autoWalkSpeedParam = nullptr;
     juce::AudioParameterInt* autoWalkUnitParam = nullptr;
@@ -149,6 +153,10 @@ public:
 
 private:
     using PositionInfo = juce::Optional<juce::AudioPlayHead::PositionInfo>;
+
+    // Saved state.
+    void applyState (const juce::XmlElement& xml);
+    void applyRawState (const juce::uint8* bytes);
 
     // Block steps.
     void resetWalk();

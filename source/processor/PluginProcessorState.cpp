@@ -1,0 +1,124 @@
+// The host's saved state: the key-snap model, the options and the learned controller as
+// attributes of "VelloranState", the host parameters as its "Parameters" child.
+
+#include "PluginProcessor.h"
+
+namespace
+{
+/** Host parameter values of the old single "autoWalkRate" choice. */
+struct LegacyRate
+{
+    int speed, unit;
+};
+
+constexpr LegacyRate legacyRates[] {
+    { 0, 0 }, { 1, 0 }, { 1, 2 }, { 2, 0 }, { 2, 2 }, { 3, 0 }, { 3, 2 }, { 4, 0 }, { 4, 2 }, { 5, 0 },
+};
+
+constexpr int legacyRawStateSize = 20;
+} // namespace
+
+void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::XmlElement root ("VelloranState");
+
+    juce::String keys;
+    juce::StringArray velocities;
+
+    for (size_t pc = 0; pc < 12; ++pc)
+    {
+        keys << (keyStates[pc] ? "1" : "0");
+        velocities.add (juce::String (keySnapVelocity[pc].load()));
+    }
+
+    root.setAttribute ("keyStates", keys);
+    root.setAttribute ("keySnapVelocity", velocities.joinIntoString (","));
+    root.setAttribute ("keySnapStart", keySnapStart.load());
+    root.setAttribute ("keySnapEnd", keySnapEnd.load());
+    root.setAttribute ("releaseMode", releaseMode.load());
+    root.setAttribute ("overlapNotes", overlapNotes ? 1 : 0);
+
+    if (synthEnabledFromState)
+        root.setAttribute ("synthEnabled", synthEnabled ? 1 : 0);
+
+    root.setAttribute ("pedalHoldsAnchor", pedalHoldsAnchor ? 1 : 0);
+    root.setAttribute ("autoWalkEnabled", autoWalkEnabled ? 1 : 0);
+    root.setAttribute ("modWheelToVel", modWheelToVel ? 1 : 0);
+    root.setAttribute ("transposeMidiCC", transposeMidiCC.load());
+    root.setAttribute ("version", 8);
+
+    if (auto parameterXml = parameters.copyState().createXml())
+        root.addChildElement (parameterXml.release());
+
+    copyXmlToBinary (root, destData);
+}
+
+void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (const auto xml = getXmlFromBinary (data, sizeInBytes); xml != nullptr && xml->hasTagName ("VelloranState"))
+    {
+        applyState (*xml);
+        return;
+    }
+
+    if (sizeInBytes == legacyRawStateSize)
+        applyRawState (static_cast<const juce::uint8*> (data));
+}
+
+void PluginProcessor::applyState (const juce::XmlElement& xml)
+{
+    const auto keys = xml.getStringAttribute ("keyStates");
+
+    if (keys.length() == 12)
+        for (int pc = 0; pc < 12; ++pc)
+            keyStates[(size_t) pc] = keys[pc] == '1';
+
+    const auto velocityText = xml.getStringAttribute ("keySnapVelocity");
+
+    if (velocityText.isNotEmpty())
+    {
+        const auto parts = juce::StringArray::fromTokens (velocityText, ",", {});
+
+        for (int pc = 0; pc < juce::jmin (12, parts.size()); ++pc)
+            keySnapVelocity[(size_t) pc] = juce::jlimit (0, 127, parts[pc].getIntValue());
+    }
+
+    keySnapStart = xml.getIntAttribute ("keySnapStart", 48);
+    keySnapEnd = xml.getIntAttribute ("keySnapEnd", 95);
+    releaseMode = xml.getIntAttribute ("releaseMode", 1);
+    transposeMidiCC = xml.getIntAttribute ("transposeMidiCC", -1);
+
+    overlapNotes = xml.getBoolAttribute ("overlapNotes", true);
+    pedalHoldsAnchor = xml.getBoolAttribute ("pedalHoldsAnchor", false);
+    autoWalkEnabled = xml.getBoolAttribute ("autoWalkEnabled", false);
+    modWheelToVel = xml.getBoolAttribute ("modWheelToVel", false);
+
+    const bool synthInState = xml.hasAttribute ("synthEnabled");
+    synthEnabled = synthInState ? xml.getBoolAttribute ("synthEnabled") : userSettings.synthEnabled;
+    synthEnabledFromState = synthInState;
+
+    if (const auto* parameterXml = xml.getChildByName ("Parameters"))
+        parameters.replaceState (juce::ValueTree::fromXml (*parameterXml));
+
+    if (xml.hasAttribute ("autoWalkRate"))
+    {
+        const auto rate = legacyRates[(size_t) juce::jlimit (0, 9, xml.getIntAttribute ("autoWalkRate"))];
+
+        if (autoWalkSpeedParam != nullptr)
+            *autoWalkSpeedParam = rate.speed;
+
+        if (autoWalkUnitParam != nullptr)
+            *autoWalkUnitParam = rate.unit;
+    }
+}
+
+void PluginProcessor::applyRawState (const juce::uint8* bytes)
+{
+    for (size_t pc = 0; pc < 12; ++pc)
+        keyStates[pc] = bytes[pc] != 0;
+
+    keySnapStart = (int) juce::ByteOrder::littleEndianInt (bytes + 12);
+    keySnapEnd = (int) juce::ByteOrder::littleEndianInt (bytes + 16);
+    releaseMode = 1;
+    overlapNotes = true;
+}
