@@ -7,6 +7,9 @@
 #include <juce_events/juce_events.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <type_traits>
+#include <utility>
+
 #if JUCE_MAJOR_VERSION >= 8
  #define VELLORAN_JUCE8 1
 #else
@@ -45,6 +48,114 @@ inline float stringWidth (const juce::Font& font, const juce::String& text)
    #else
     return font.getStringWidthFloat (text);
    #endif
+}
+
+/** A font `pointHeight` points high in `typeface` (the default typeface when null), with
+    an extra kerning factor when it is not 0. */
+inline juce::Font makeFontWithPointHeight (juce::Typeface::Ptr typeface, float pointHeight, float kerningFactor)
+{
+   #if VELLORAN_JUCE8
+    auto options = (typeface != nullptr ? juce::FontOptions (typeface) : juce::FontOptions()).withPointHeight (pointHeight);
+
+    if (kerningFactor != 0.0f)
+        options = options.withKerningFactor (kerningFactor);
+
+    return juce::Font (options);
+   #else
+    auto font = (typeface != nullptr ? juce::Font (typeface) : juce::Font()).withPointHeight (pointHeight);
+
+    if (kerningFactor != 0.0f)
+        font.setExtraKerningFactor (kerningFactor);
+
+    return font;
+   #endif
+}
+
+namespace detail
+{
+    /** One pass of a three-tap box filter along a line of `count` samples `step` apart:
+        each sample becomes the rounded mean of itself and its neighbours (the ends of the
+        line average two samples, as if padded with zeros). */
+    inline void boxFilterLine (juce::uint8* sample, int count, int step) noexcept
+    {
+        juce::uint32 previous = sample[0];
+        sample[0] = (juce::uint8) ((sample[0] + sample[step] + 1) / 3);
+
+        for (int i = 1; i < count - 1; ++i)
+        {
+            auto* current = sample + i * step;
+            const juce::uint32 original = *current;
+            *current = (juce::uint8) ((previous + original + current[step] + 1) / 3);
+            previous = original;
+        }
+
+        auto* last = sample + (count - 1) * step;
+        *last = (juce::uint8) ((previous + *last + 1) / 3);
+    }
+
+    /** The box blur JUCE 7 uses for its drop shadows (there it is private): 2 × radius
+        three-tap passes along every row, then along every column. */
+    inline void boxBlurSingleChannel (juce::Image& image, int radius)
+    {
+        if (radius < 1 || image.getWidth() < 3 || image.getHeight() < 3)
+            return;
+
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+
+        for (int y = 0; y < pixels.height; ++y)
+            for (int pass = 0; pass < 2 * radius; ++pass)
+                boxFilterLine (pixels.getLinePointer (y), pixels.width, pixels.pixelStride);
+
+        for (int x = 0; x < pixels.width; ++x)
+            for (int pass = 0; pass < 2 * radius; ++pass)
+                boxFilterLine (pixels.getPixelPointer (x, 0), pixels.height, pixels.lineStride);
+    }
+
+    template <typename PixelData, typename = void>
+    struct HasBoxBlurInArea : std::false_type {};
+
+    template <typename PixelData>
+    struct HasBoxBlurInArea<PixelData, std::void_t<decltype (std::declval<PixelData&>()
+                                                                 .applySingleChannelBoxBlurEffectInArea (juce::Rectangle<int>(), 1))>>
+        : std::true_type {};
+
+    template <typename PixelData, typename = void>
+    struct HasBoxBlur : std::false_type {};
+
+    template <typename PixelData>
+    struct HasBoxBlur<PixelData, std::void_t<decltype (std::declval<PixelData&>().applySingleChannelBoxBlurEffect (1))>>
+        : std::true_type {};
+
+    template <typename PixelData>
+    void applyBoxBlur (juce::Image& image, int radius)
+    {
+        if constexpr (HasBoxBlurInArea<PixelData>::value || HasBoxBlur<PixelData>::value)
+        {
+            // Declared with the template's type so that the branch the JUCE in use lacks
+            // is never compiled.
+            PixelData& pixelData = *image.getPixelData();
+
+            if constexpr (HasBoxBlurInArea<PixelData>::value)
+                pixelData.applySingleChannelBoxBlurEffectInArea (image.getBounds(), radius);
+            else
+                pixelData.applySingleChannelBoxBlurEffect (radius);
+        }
+        else
+        {
+            boxBlurSingleChannel (image, radius);
+        }
+    }
+} // namespace detail
+
+/** Blurs a single-channel image in place with the framework's box blur of a whole-unit
+    radius. JUCE 8 images carry one; with JUCE 7 the same filter is supplied here. */
+inline void applySingleChannelBoxBlur (juce::Image& singleChannelImage, int radius)
+{
+    if (! singleChannelImage.isValid() || radius < 1)
+        return;
+
+    singleChannelImage.duplicateIfShared();
+    detail::applyBoxBlur<juce::ImagePixelData> (singleChannelImage, radius);
 }
 
 /** Delivers the messages waiting on the message thread's queue for up to `milliseconds`

@@ -25,7 +25,7 @@ outputs=(
   "OFL-Roboto.txt|84044c09058803d87a241bd28abb4ce30a433d7db9c27a04da3efad6a0ca539c"
 )
 
-# package spec | sha256 of the package tarball
+# package name@version | sha256 of the package tarball
 packages=(
   "@tamagui/font-dm-sans@1.144.4|7f57f9b9fdbf4bf4da0ee451a9ec5d05a0e45594707301971498d3224879d8df"
   "@fontsource-variable/roboto@5.3.0|03510ae8a8159543ebef8d35280cf6821099ef3f61d31858458ac8bf1a8e983e"
@@ -57,11 +57,11 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 for entry in "${packages[@]}"; do
-  spec="${entry%%|*}"; sum="${entry##*|}"
-  name="$(cd "$work" && npm pack --silent "$spec" | tail -n 1)"
+  package="${entry%%|*}"; sum="${entry##*|}"
+  name="$(cd "$work" && npm pack --silent "$package" | tail -n 1)"
   actual="$(sha_of "$work/$name")"
   if [[ "$actual" != "$sum" ]]; then
-    echo "fonts: $spec has sha256 $actual, expected $sum" >&2
+    echo "fonts: $package has sha256 $actual, expected $sum" >&2
     exit 1
   fi
   dir="$work/${name%.tgz}"

@@ -1,17 +1,84 @@
 #include "PluginEditor.h"
 
-#include "processor/PluginProcessor.h"
+namespace
+{
+constexpr int refreshIntervalMs = 33;
+constexpr float heightPerWidth = 0.5175f;   // 414 / 800
+} // namespace
 
 PluginEditor::PluginEditor (PluginProcessor& p)
-    : AudioProcessorEditor (p), processor (p)
+    : AudioProcessorEditor (p), processorRef (p)
 {
-    setSize (800, 414);
+    keyStateUpdater.onUpdate = [this] { applyKeyStates(); };
+
+    processorRef.addKeyStateListener (this);
+    processorRef.addMidiLearnListener (this);
+
+    sizeConstrainer.setSizeLimits (UserSettings::minimumWidth, 310, UserSettings::maximumWidth, 621);
+    sizeConstrainer.setFixedAspectRatio (800.0 / 414.0);
+    setResizable (true, true);
+    setConstrainer (&sizeConstrainer);
+
+    const int width = processorRef.userSettings.windowWidth;
+    setSize (width, juce::roundToInt ((float) width * heightPerWidth));
+
+    renderer = std::make_unique<FigmaRenderer>();
+
+    if (renderer->load())
+    {
+        addAndMakeVisible (renderer->root);
+        wireControls();
+        resized();
+    }
+
+    startTimer (refreshIntervalMs);
+}
+
+PluginEditor::~PluginEditor()
+{
+    stopTimer();
+    processorRef.userSettings.save();
+    processorRef.removeKeyStateListener (this);
+    processorRef.removeMidiLearnListener (this);
+    keyStateUpdater.cancelPendingUpdate();
 }
 
 void PluginEditor::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff1a1a2e));
-    g.setColour (juce::Colour (0xfff1ffcc));
-    g.setFont (28.0f);
-    g.drawText ("Velloran", getLocalBounds(), juce::Justification::centred);
+}
+
+void PluginEditor::resized()
+{
+    if (renderer != nullptr)
+    {
+        // The layout is built once at its design size; the window only rescales it.
+        const float scale = (float) getWidth() / (float) renderer->layoutWidth;
+        renderer->root.setTransform (juce::AffineTransform::scale (scale, scale));
+        renderer->root.setBounds (0, 0, renderer->layoutWidth, renderer->layoutHeight);
+    }
+
+    if (firstTickDone)
+        processorRef.userSettings.windowWidth = getWidth();
+}
+
+void PluginEditor::GlowComponent::paint (juce::Graphics& g)
+{
+    if (image.isValid() && ! g.getClipBounds().isEmpty())
+        g.drawImageTransformed (image, juce::AffineTransform());
+}
+
+int PluginEditor::speedValue() const
+{
+    return processorRef.autoWalkSpeedParam != nullptr ? processorRef.autoWalkSpeedParam->get() : 3;
+}
+
+int PluginEditor::unitValue() const
+{
+    return processorRef.autoWalkUnitParam != nullptr ? processorRef.autoWalkUnitParam->get() : 0;
+}
+
+int PluginEditor::transposeValue() const
+{
+    return processorRef.getTranspose();
 }

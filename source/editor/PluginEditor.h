@@ -1,19 +1,118 @@
 #pragma once
 
+#include "layout/FigmaRenderer.h"
+#include "processor/PluginProcessor.h"
+#include "widgets/PianoKeyboard.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
-class PluginProcessor;
+#include <array>
 
-/** Velloran's window. */
-class PluginEditor final : public juce::AudioProcessorEditor
+/** Velloran's window: the embedded layout scaled to the window, wired to the processor and
+    refreshed from it every 33 ms, with the on-screen keyboard, the test-tone glow, the
+    version label and the MIDI-learn menu. */
+class PluginEditor final : public juce::AudioProcessorEditor,
+                           private juce::Timer,
+                           private PluginProcessor::KeyStateListener,
+                           private PluginProcessor::MidiLearnListener
 {
 public:
     explicit PluginEditor (PluginProcessor&);
+    ~PluginEditor() override;
 
     void paint (juce::Graphics&) override;
+    void resized() override;
+
+    /** A soft light behind the test-tone switch, shown only through its alpha. */
+    class GlowComponent final : public juce::Component
+    {
+    public:
+        ~GlowComponent() override = default;
+        void paint (juce::Graphics&) override;
+
+        juce::Image image;
+    };
+
+    // What tests and tools look at.
+    FigmaRenderer* getRenderer() const noexcept { return renderer.get(); }
+    PianoKeyboard* getKeyboard() const noexcept { return keyboard.get(); }
+    GlowComponent* getTestToneGlow() const noexcept { return testToneGlow.get(); }
+    juce::Label* getVersionLabel() const noexcept { return versionLabel.get(); }
+    void refreshNow() { timerCallback(); }
 
 private:
-    PluginProcessor& processor;
+    // Wiring.
+    void wireControls();
+    void wireVersionLabel (FigmaElement& title);
+    void wireTestToneGlow (FigmaElement& testTone);
+    void wireRadioGroup (bool isSpeed, FigmaElement* autoWalk);
+    void wireTranspose (FigmaElement* transpose);
+    void wireWheels();
+    void wireKeyboard (FigmaElement& layoutKeyboard);
+
+    void showSpeedSelection (int index);
+    void showUnitSelection (int index);
+    void updateTransposeText();
+    void setTranspose (int value);
+    void radioGroupPressed (bool isSpeed, int index);
+    void radioGroupDragged (bool isSpeed, const juce::MouseEvent&);
+    void radioGroupReleased (bool isSpeed);
+    void transposePressed (FigmaElement&, const juce::MouseEvent&);
+    void transposeDragged (const juce::MouseEvent&);
+    void showTransposeMenu (FigmaElement& pressed);
+
+    // Refresh.
+    void timerCallback() override;
+    void refreshFromProcessor();
+    void refreshKeyboard();
+    void refreshDirectionIndicators();
+    void refreshWheels();
+    void refreshToggles();
+    void refreshGlow();
+    void keyStatesChanged() override;
+    void applyKeyStates();
+    void midiLearnChanged (int) override {}
+
+    int speedValue() const;
+    int unitValue() const;
+    int transposeValue() const;
+
+    //==============================================================================
+    PluginProcessor& processorRef;
+    juce::ComponentBoundsConstrainer sizeConstrainer;
+    std::unique_ptr<FigmaRenderer> renderer;
+    std::unique_ptr<PianoKeyboard> keyboard;
+
+    int transposeDragStartY = 0;
+    int transposeDragStartValue = 0;
+    bool transposeDragActive = false;
+
+    std::array<FigmaElement*, 6> speedButtons {};
+    std::array<FigmaElement*, 3> unitButtons {};
+    FigmaElement* walkDownIndicator = nullptr;
+    FigmaElement* walkUpIndicator = nullptr;
+    bool speedDragActive = false, unitDragActive = false;
+
+    int shownSpeed = -1, shownUnit = -1;
+    bool shownAutoWalk = false, shownModWheelToVel = false, shownSynthLeadMode = false, shownSynthEnabled = false;
+
+    int glowNote = -1;
+    float glowLevel = 0.0f;
+    std::unique_ptr<GlowComponent> testToneGlow;
+
+    int versionLabelTicks = 0;
+    std::unique_ptr<juce::Label> versionLabel;
+
+    bool firstTickDone = false;
+
+    /** Key-state news from the audio thread reaches the window through this pre-made
+        message, so the audio thread never allocates; news that arrives while one is
+        queued is folded into it (the update reads the current state anyway). */
+    struct KeyStateUpdater final : juce::AsyncUpdater
+    {
+        std::function<void()> onUpdate;
+        void handleAsyncUpdate() override { if (onUpdate) onUpdate(); }
+    } keyStateUpdater;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };

@@ -303,8 +303,8 @@ def check_frame_contents(c, name, frame, label):
             c.ok(False, f"{name} {label}: uses <{local(e.tag)}>, which the plug-in does not draw")
 
 
-def check_svg(c, folder, name, spec):
-    frames, width, height = spec
+def check_svg(c, folder, name, shape):
+    frames, width, height = shape
     try:
         root = ET.parse(os.path.join(folder, name)).getroot()
     except (OSError, ET.ParseError) as error:
@@ -335,9 +335,9 @@ def check_svg(c, folder, name, spec):
 
 
 def check_artwork(c, folder):
-    for name, spec in ARTWORK.items():
+    for name, shape in ARTWORK.items():
         if c.ok(os.path.exists(os.path.join(folder, name)), f"{name} exists"):
-            check_svg(c, folder, name, spec)
+            check_svg(c, folder, name, shape)
     xmllint = shutil.which("xmllint")
     if xmllint:
         for name in sorted(f for f in os.listdir(folder) if f.endswith(".svg")):

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "layout/ElementProperties.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace velloran
+{
+/** The frame a filmstrip of `numFrames` frames shows in a state, or nothing for frame
+    counts without a state convention:
+    2 off/on; 3 normal/pressed/hovered; 4 off/on/off hovered/on hovered;
+    6 off/on/off pressed/on pressed/off hovered/on hovered. */
+std::optional<int> frameForState (int numFrames, bool hovered, bool pressed, bool toggled);
+} // namespace velloran
+
+/** One element of the layout, drawn from its layout entry: backdrop blur, fill, radial
+    gradient, drop shadow, the current frame of its picture, inner shadow, overlay tint,
+    outline and text. From its frame count alone it behaves as a control: hover, press and
+    on/off frames, toggling on click, and a vertical drag for wheel strips of 128 frames
+    or more. Its owner drives it through `toggled`, `updateFrame` and the callbacks. */
+class FigmaElement : public juce::Component,
+                     public ElementProperties
+{
+public:
+    FigmaElement();
+    ~FigmaElement() override;
+
+    // Picture, filled when the layout is built (at most one of them).
+    juce::Image image;
+    juce::Array<juce::Image> rasterFrames;
+    std::vector<std::unique_ptr<juce::Drawable>> svgFrames;
+    juce::Typeface::Ptr typeface;   // null: the framework's default typeface
+
+    juce::Colour overlayColour;     // tint over the content, set at run time
+
+    // Interaction state.
+    int currentFrame = 0;
+    bool hovered = false;
+    bool pressed = false;
+    bool toggled = false;
+    bool momentary = false;         // a release does not flip `toggled`
+    FigmaElement* linked = nullptr; // a partner (a panel) lit while the mouse is over this element
+    float dragStartValue = 0.0f;
+    int dragStartY = 0;
+
+    /** 0 or 1 for clicks, 0 … 1 for wheel drags. */
+    std::function<void (FigmaElement*, float)> onValue;
+    std::function<void (FigmaElement*, const juce::MouseEvent&)> onMouseDown, onMouseUp, onDrag, onDoubleClick;
+
+    /** Set while a backdrop capture hides this element, so that being shown again does not
+        throw its own backdrop away. */
+    bool capturingBackground = false;
+
+    /** Shows the frame of the current hover, press and toggle state (frame counts 2, 3, 4
+        and 6; others are left alone) and repaints when it changed. */
+    void updateFrame();
+
+    /** True when the element has an image, raster frames or vector frames. */
+    bool hasPicture() const;
+
+    void paint (juce::Graphics&) override;
+    void visibilityChanged() override;
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseDoubleClick (const juce::MouseEvent&) override;
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+
+private:
+    void setHoveredState (bool isHovered, bool clearPress);
+    bool containsScreenPoint (juce::Point<int> screenPoint) const;
+
+    void paintBackdrop (juce::Graphics&);
+    void paintFill (juce::Graphics&, juce::Rectangle<float> area, juce::Colour) const;
+    void paintRadialGradient (juce::Graphics&, juce::Rectangle<float> area) const;
+    void paintDropShadow (juce::Graphics&);
+    void paintContent (juce::Graphics&, float contentOpacity) const;
+    void paintInnerShadow (juce::Graphics&);
+    void paintOutline (juce::Graphics&, juce::Rectangle<float> area) const;
+    void paintText (juce::Graphics&) const;
+
+    void updateContentCache();
+    void queueBackgroundCapture();
+    void captureBackground();
+
+    // Shadow sources of the frame shown, kept until the frame changes.
+    juce::Image contentImage;
+    int contentFrame = -1;
+    juce::Image shadowMask;
+    juce::Image shadowImage;   // the mask in the shadow colour
+    int shadowPad = 0;
+    juce::Image innerShadowImage;
+    int innerShadowFrame = -1;
+
+    juce::Image blurredBackground;
+    bool captureQueued = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FigmaElement)
+};

@@ -1,0 +1,7 @@
+#include "layout/MenuStyle.h"
+
+MenuStyle& getMenuStyle()
+{
+    static MenuStyle style;
+    return style;
+}

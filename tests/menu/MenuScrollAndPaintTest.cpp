@@ -1,0 +1,133 @@
+// A shortened menu scrolling with the wheel, and what the rows look like in pixels.
+
+#include "MenuTestSupport.h"
+
+using namespace velloran::test;
+using Item = DropdownMenu::Item;
+
+namespace
+{
+std::vector<Item> twentyItems()
+{
+    std::vector<Item> items;
+
+    for (int id = 1; id <= 20; ++id)
+        items.push_back (plainItems ({ id })[0]);
+
+    return items;
+}
+
+bool isNear (juce::Colour a, juce::Colour b, int tolerance = 3)
+{
+    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
+        && std::abs (a.getBlue() - b.getBlue()) <= tolerance && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
+}
+
+int rowCentreY (const DropdownMenu& menu, int index)
+{
+    return menu.getLocalPoint (nullptr, itemCentreOnScreen (menu, index)).y;
+}
+} // namespace
+
+class MenuScrolling : public MenuWindowTest {};
+
+TEST_F (MenuScrolling, WheelScrollsAShortenedMenuWithinItsContent)
+{
+    // Opened near the bottom of a 300 pixel owner: three rows of twenty remain.
+    OwnerWindow window ({ 100, 100, 400, 300 }, { 20, 200, 60, 20 });
+    const juce::Component::SafePointer<DropdownMenu> menu (window.pressOnElement (twentyItems(), false));
+    window.release (window.elementScreenCentre());
+    ASSERT_NE (menu, nullptr);
+    ASSERT_EQ (menu->getVisibleHeight(), 72);
+    ASSERT_EQ (menu->getContentHeight(), 480);
+    EXPECT_EQ (menu->getPanel().getBottom(), 300) << "moved up to fit";
+
+    const auto inBox = boxOnScreen (*menu).getCentre();
+
+    struct Step { float deltaY; int offset; };
+    const Step steps[] { { -1.0f, 144 }, { -10.0f, 408 }, { 0.5f, 336 }, { 10.0f, 0 }, { -1.0f, 144 } };
+
+    for (const auto& step : steps)
+    {
+        window.wheel (inBox, step.deltaY);
+        EXPECT_EQ (menu->getScrollOffset(), step.offset) << "wheel " << step.deltaY;
+    }
+
+    // Scrolled by six rows, the first visible row is the seventh item.
+    window.click (itemCentreOnScreen (*menu, 6));
+    EXPECT_EQ (window.chosen, std::vector<int> { 7 });
+}
+
+TEST_F (MenuScrolling, WheelLeavesAMenuThatFitsAlone)
+{
+    OwnerWindow window;
+    const juce::Component::SafePointer<DropdownMenu> menu (window.openMenu (plainItems ({ 1, 2, 3 })));
+    ASSERT_NE (menu, nullptr);
+
+    window.wheel (boxOnScreen (*menu).getCentre(), -1.0f);
+    EXPECT_EQ (menu->getScrollOffset(), 0);
+}
+
+class MenuPainting : public MenuWindowTest {};
+
+TEST_F (MenuPainting, HoverAndSelectedFillsAndTheCheckMark)
+{
+    const auto& style = getMenuStyle();
+    auto items = plainItems ({ 1, 2 });
+    items[1].isSelected = true;
+
+    OwnerWindow window;
+    const juce::Component::SafePointer<DropdownMenu> menu (window.openMenu (items));
+    ASSERT_NE (menu, nullptr);
+
+    const auto box = menu->getBox();
+    const auto m = velloran::test::embeddedMenuStyle();
+    const auto fillX = box.getRight() - m.padding - 6;   // inside the row, clear of its text
+    const auto checkCell = [&] (int row)
+    {
+        const auto y = rowCentreY (*menu, row);
+        return juce::Rectangle<int> (box.getX() + m.padding, y - m.itemHeight / 2, m.leftPad, m.itemHeight);
+    };
+    // Pixels of the cell (clear of the fill's rounded corners) that stand out from the fill.
+    const auto inkIn = [] (const juce::Image& image, juce::Rectangle<int> cell, juce::Colour fill)
+    {
+        int count = 0;
+
+        for (int y = cell.getY() + 3; y < cell.getBottom() - 3; ++y)
+            for (int x = cell.getX() + 3; x < cell.getRight() - 3; ++x)
+                count += isNear (image.getPixelAt (x, y), fill, 60) ? 0 : 1;
+
+        return count;
+    };
+
+    struct Case { const char* what; int hovered; juce::Colour row0, row1; };
+
+    const Case cases[] {
+        { "nothing hovered",     -1, style.bg,                                style.selectedBg },
+        { "plain row hovered",   0,  style.bg.overlaidWith (style.hoverBg),   style.selectedBg },
+        { "marked row hovered",  1,  style.bg,                                style.selectedBg.brighter (0.2f) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        menu->setHovered (c.hovered);
+        const auto image = menu->createComponentSnapshot (menu->getLocalBounds());
+
+        EXPECT_TRUE (isNear (image.getPixelAt (fillX, rowCentreY (*menu, 0)), c.row0))
+            << image.getPixelAt (fillX, rowCentreY (*menu, 0)).toString();
+        EXPECT_TRUE (isNear (image.getPixelAt (fillX, rowCentreY (*menu, 1)), c.row1))
+            << image.getPixelAt (fillX, rowCentreY (*menu, 1)).toString();
+
+        // The check mark, lighter than the selected fill, only on the marked row.
+        EXPECT_GT (inkIn (image, checkCell (1), c.row1), 4);
+        EXPECT_EQ (inkIn (image, checkCell (0), c.row0), 0);
+    }
+
+    // Outside the box lies only the faint shadow, and its lowest ring is darker than the top.
+    const auto image = menu->createComponentSnapshot (menu->getLocalBounds());
+    const auto below = image.getPixelAt (box.getCentreX(), box.getBottom() + 1);
+    const auto above = image.getPixelAt (box.getCentreX(), box.getY() - 1);
+    EXPECT_GT (below.getAlpha(), above.getAlpha());
+    EXPECT_LT (below.getAlpha(), 40);
+}

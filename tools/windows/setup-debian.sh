@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what the Windows cross build and its Wine smoke test need on top of the Linux
+# build's packages. Run as root; installs only what is missing.
+set -euo pipefail
+
+bash "$(dirname "$0")/../setup-debian.sh"
+
+packages=(
+    g++-mingw-w64-x86-64-posix   # the cross compiler (posix threads: JUCE uses std::thread)
+    libz-mingw-w64-dev           # zlib for Windows
+    dpkg-dev                     # dpkg-source, which apt-get source unpacks with
+    wine64 xvfb xauth            # the smoke test
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+
+if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
