@@ -3,9 +3,12 @@
 // case is the same block shape with nothing to do.
 
 #include "processor/PluginProcessor.h"
+#include "processor/SineVoice.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 
 namespace
@@ -101,10 +104,65 @@ void processBlockEmpty (benchmark::State& state)
 
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
+
+/** The test tone at full load: sixteen voices sustaining, one 512-sample block. */
+void testToneSixteenVoices (benchmark::State& state)
+{
+    juce::Synthesiser synth;
+    synth.addSound (new velloran::SineSound());
+    for (int i = 0; i < 16; ++i)
+        synth.addVoice (new velloran::SineVoice());
+    synth.setCurrentPlaybackSampleRate (sampleRate);
+
+    for (int i = 0; i < 16; ++i)
+        synth.noteOn (1, 48 + i, 0.8f);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer none;
+
+    for (auto _ : state)
+    {
+        buffer.clear();
+        synth.renderNextBlock (buffer, none, 0, blockSize);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    state.SetItemsProcessed (state.iterations() * blockSize * 16);
+}
+
+/** The floor for the test tone: sixteen bare std::sin oscillators into a stereo block. */
+void bareSineSixteenOscillators (benchmark::State& state)
+{
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    std::array<double, 16> phases {};
+
+    for (auto _ : state)
+    {
+        buffer.clear();
+        for (size_t v = 0; v < phases.size(); ++v)
+        {
+            const double step = (220.0 + 10.0 * (double) v) / sampleRate;
+            for (int s = 0; s < blockSize; ++s)
+            {
+                const float value = std::sin (juce::MathConstants<float>::twoPi * (float) phases[v]) * 0.24f;
+                buffer.addSample (0, s, value);
+                buffer.addSample (1, s, value);
+                phases[v] += step;
+                if (phases[v] >= 1.0)
+                    phases[v] -= 1.0;
+            }
+        }
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    state.SetItemsProcessed (state.iterations() * blockSize * 16);
+}
 } // namespace
 
 BENCHMARK (processBlockEmpty);
 BENCHMARK (processBlockBusyAutoWalk);
+BENCHMARK (testToneSixteenVoices);
+BENCHMARK (bareSineSixteenOscillators);
 
 int main (int argc, char** argv)
 {

@@ -55,3 +55,47 @@ TEST (ListenerSafety, AddingAndRemovingWhileTheAudioThreadTeaches)
     EXPECT_EQ (listener.callsWhileUnregistered, 0);
     EXPECT_GT (listener.calls, 0);
 }
+
+TEST (ListenerSafety, StateAndEditorWritesFromOtherThreadsWhileProcessing)
+{
+    // The host may save and load state on any thread, and the editor writes switches and
+    // the range, all while audio runs; under ThreadSanitizer this must be race-free.
+    EngineHarness h (48000.0, 128);
+    juce::MemoryBlock state;
+    h.processor.getStateInformation (state);
+    std::atomic<bool> stop { false };
+
+    std::thread audio ([&] {
+        juce::Random random (3);
+        while (! stop)
+            h.process ({ noteOn (30 + random.nextInt (80), 0), noteOff (30 + random.nextInt (80), 60),
+                         controller (1, random.nextInt (128), 70) });
+    });
+
+    std::thread host ([&] {
+        for (int i = 0; i < 300; ++i)
+        {
+            juce::MemoryBlock saved;
+            h.processor.getStateInformation (saved);
+            h.processor.setStateInformation (state.getData(), (int) state.getSize());
+        }
+    });
+
+    for (int i = 0; i < 3000; ++i)
+    {
+        h.processor.autoWalkEnabled = (i & 1) != 0;
+        h.processor.releaseMode = i & 1;
+        h.processor.keySnapEnd = 90 + i % 6;
+        h.processor.modWheelValue = i % 128;
+        h.processor.pitchWheelValue = (i * 7) % 16384;
+        h.processor.keySnapAdditive = (i & 2) != 0;
+        h.processor.keyboardState.noteOn (1, 40 + i % 40, 0.8f);
+        h.processor.keyboardState.noteOff (1, 40 + i % 40, 0.0f);
+        juce::ignoreUnused (h.processor.getPressedNotes(), h.processor.displayedOutputNote.load());
+    }
+
+    host.join();
+    stop = true;
+    audio.join();
+    SUCCEED();
+}

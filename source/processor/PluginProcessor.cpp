@@ -142,8 +142,8 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 
     handleControllers (midi);
 
-    for (const auto metadata : midi)
-        handleMessage (metadata.getMessage(), metadata.samplePosition, numSamples);
+    for (const auto event : midi)
+        handleMessage (event, numSamples);
 
     runAutoWalkClock (position, numSamples);
 

@@ -164,7 +164,7 @@ private:
     void handleControllers (const juce::MidiBuffer& midi);
     void handleController (int controller, int value, int position);
     void releaseAnchorAfterPedal (int position);
-    void handleMessage (const juce::MidiMessage& message, int position, int numSamples);
+    void handleMessage (const juce::MidiMessageMetadata& event, int numSamples);
     void noteOnReceived (int note, int velocity, int channel, int position, int numSamples);
     void noteOffReceived (int note, int position);
     void teachKey (int note, int velocity);

@@ -7,30 +7,39 @@ namespace
 bool isMidiNote (int note) noexcept { return note >= 0 && note <= 127; }
 } // namespace
 
-void PluginProcessor::handleMessage (const juce::MidiMessage& message, int position, int numSamples)
+void PluginProcessor::handleMessage (const juce::MidiMessageMetadata& event, int numSamples)
 {
-    if (message.isNoteOn())
+    // Works on the raw bytes: building a juce::MidiMessage for a long (sysex) event would
+    // allocate on the audio thread.
+    const auto* data = event.data;
+    const int size = event.numBytes;
+    const int position = event.samplePosition;
+    const int status = size > 0 ? (data[0] & 0xf0) : 0;
+    const int channel = size > 0 ? (data[0] & 0x0f) + 1 : 1;
+
+    if (size >= 3 && status == 0x90 && data[2] > 0)
     {
-        noteOnReceived (message.getNoteNumber(), message.getVelocity(), message.getChannel(), position, numSamples);
+        noteOnReceived (data[1] & 0x7f, data[2] & 0x7f, channel, position, numSamples);
         return;
     }
 
-    if (message.isNoteOff())
+    if (size >= 3 && (status == 0x80 || status == 0x90))
     {
-        noteOffReceived (message.getNoteNumber(), position);
+        noteOffReceived (data[1] & 0x7f, position);
         return;
     }
 
-    if (message.isPitchWheel())
+    const bool isPitchWheel = size >= 3 && status == 0xe0;
+    const bool isModWheel = size >= 3 && status == 0xb0 && data[1] == 1;
+
+    if (isPitchWheel)
     {
-        pitchWheelValue = message.getPitchWheelValue();
+        pitchWheelValue = (data[1] & 0x7f) | ((data[2] & 0x7f) << 7);
         pitchWheelFromEditor = false;
     }
 
-    const bool wheelTakenByAutoWalk = autoWalkOwnsSteps() && (message.isPitchWheel() || message.isControllerOfType (1));
-
-    if (! wheelTakenByAutoWalk)
-        outputMidi.addEvent (message, position);
+    if (! (autoWalkOwnsSteps() && (isPitchWheel || isModWheel)))
+        outputMidi.addEvent (data, size, position);
 }
 
 void PluginProcessor::noteOnReceived (int note, int velocity, int channel, int position, int numSamples)

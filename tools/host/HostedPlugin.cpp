@@ -33,7 +33,8 @@ std::unique_ptr<juce::AudioPluginInstance> loadVst3 (const juce::File& bundle, d
         return nullptr;
 
     instance->enableAllBuses();
-    instance->setRateAndBufferSizeDetails (sampleRate, blockSize);
+    // The hosted instance skips a set-up whose rate and size it already has, so its rate
+    // and block size are left for prepareToPlay to set.
     instance->prepareToPlay (sampleRate, blockSize);
     return instance;
 }

@@ -1,0 +1,145 @@
+#include "RandomPerformer.h"
+
+namespace velloran::test
+{
+RandomPerformer::RandomPerformer (juce::int64 seed) : random (seed) {}
+
+void RandomPerformer::add (juce::MidiBuffer& midi, int position, int status, int data1, int data2)
+{
+    const juce::uint8 bytes[] { (juce::uint8) status, (juce::uint8) data1, (juce::uint8) data2 };
+    midi.addEvent (bytes, data2 < 0 ? 2 : 3, position);
+}
+
+void RandomPerformer::nextBlock (juce::MidiBuffer& midi, int numSamples, PluginProcessor& processor, ManualPlayHead& playHead)
+{
+    midi.clear();
+
+    // Options, automation and the transport change now and then between blocks.
+    if (random.nextInt (400) == 0)
+        processor.autoWalkEnabled = ! processor.autoWalkEnabled;
+    if (random.nextInt (300) == 0)
+        processor.midiLearnActive = true;
+    if (random.nextInt (500) == 0)
+        processor.setTranspose (random.nextInt ({ -24, 25 }));
+    if (random.nextInt (500) == 0)
+        processor.pedalHoldsAnchor = ! processor.pedalHoldsAnchor;
+    if (random.nextInt (700) == 0)
+        processor.releaseMode = 1 - processor.releaseMode;
+    if (random.nextInt (300) == 0)
+        *processor.autoWalkSpeedParam = random.nextInt (6);
+    if (random.nextInt (600) == 0)
+        playHead.playing = ! playHead.playing;
+    if (random.nextInt (300) == 0)
+    {
+        playHead.bpm = 30.0 + random.nextInt (300);
+        ppq += random.nextInt ({ -8, 40 });   // jumps both ways
+    }
+
+    ppq += numSamples / 48000.0 * playHead.bpm / 60.0;
+    playHead.ppq = ppq;
+
+    if (numSamples <= 0)
+        return;
+
+    for (int events = random.nextInt (9); --events >= 0;)
+    {
+        const int position = random.nextInt (numSamples);
+        const int channel = random.nextInt (16);
+        const int kind = random.nextInt (100);
+
+        if (kind < 45)
+        {
+            const int note = random.nextInt ({ 20, 110 });   // both teaching and walking notes
+            add (midi, position, 0x90 | channel, note, 1 + random.nextInt (127));
+            held[(size_t) channel][(size_t) note] = true;
+        }
+        else if (kind < 80)
+        {
+            // Release a held note on this channel (sometimes as a note-on with velocity 0).
+            const int start = random.nextInt (128);
+            for (int i = 0; i < 128; ++i)
+            {
+                const int note = (start + i) % 128;
+                if (held[(size_t) channel][(size_t) note])
+                {
+                    if (random.nextBool())
+                        add (midi, position, 0x80 | channel, note, random.nextInt (128));
+                    else
+                        add (midi, position, 0x90 | channel, note, 0);
+                    held[(size_t) channel][(size_t) note] = false;
+                    break;
+                }
+            }
+        }
+        else if (kind < 85) add (midi, position, 0xb0 | channel, 64, random.nextBool() ? 127 : 0);
+        else if (kind < 90) add (midi, position, 0xe0 | channel, random.nextInt (128), random.nextInt (128));
+        else if (kind < 94) add (midi, position, 0xb0 | channel, 1, random.nextInt (128));
+        else if (kind < 96) add (midi, position, 0xb0 | channel, random.nextInt (120), random.nextInt (128));
+        else if (kind < 98) add (midi, position, 0xa0 | channel, random.nextInt (128), random.nextInt (128));
+        else                add (midi, position, 0xc0 | channel, random.nextInt (128));
+    }
+}
+
+void RandomPerformer::releaseEverything (juce::MidiBuffer& midi)
+{
+    midi.clear();
+
+    for (int channel = 0; channel < 16; ++channel)
+    {
+        add (midi, 0, 0xb0 | channel, 64, 0);
+
+        for (int note = 0; note < 128; ++note)
+            if (std::exchange (held[(size_t) channel][(size_t) note], false))
+                add (midi, 1, 0x80 | channel, note, 0);
+    }
+}
+
+std::string OutputChecker::addBlock (const juce::MidiBuffer& midi, int numSamples)
+{
+    for (const auto event : midi)
+    {
+        const auto* d = event.data;
+        const int size = event.numBytes;
+        const int status = d[0];
+
+        if (event.samplePosition < 0 || (numSamples > 0 && event.samplePosition >= numSamples))
+            return "event outside the block at " + std::to_string (event.samplePosition);
+
+        if (status == 0xf0)
+            continue;
+
+        const int expectedSize = (status & 0xf0) == 0xc0 || (status & 0xf0) == 0xd0 ? 2 : 3;
+
+        if (status < 0x80 || status >= 0xf0 || size != expectedSize)
+            return "malformed message with status " + std::to_string (status) + " and size " + std::to_string (size);
+
+        for (int i = 1; i < size; ++i)
+            if (d[i] >= 0x80)
+                return "data byte out of range in status " + std::to_string (status);
+
+        auto& channelNotes = sounding[(size_t) (status & 0x0f)];
+
+        if ((status & 0xf0) == 0x90 && d[2] > 0)
+        {
+            channelNotes[d[1]] = true;
+            ++noteOns;
+        }
+        else if ((status & 0xf0) == 0x80 || (status & 0xf0) == 0x90)
+            channelNotes[d[1]] = false;
+        else if ((status & 0xf0) == 0xb0 && d[1] == 123)
+            channelNotes.fill (false);
+    }
+
+    return {};
+}
+
+std::vector<std::string> OutputChecker::hangingNotes() const
+{
+    std::vector<std::string> result;
+    for (int channel = 0; channel < 16; ++channel)
+        for (int note = 0; note < 128; ++note)
+            if (sounding[(size_t) channel][(size_t) note])
+                result.push_back (std::to_string (note) + "/" + std::to_string (channel + 1));
+    return result;
+}
+} // namespace velloran::test
