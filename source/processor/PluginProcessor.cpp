@@ -1,17 +1,13 @@
 #include "PluginProcessor.h"
 
 #include "SineVoice.h"
+#include "TransposeText.h"
 #include "editor/PluginEditor.h"
 
 namespace
 {
 constexpr int midiBufferReserveBytes = 64 * 1024;
 constexpr int learnAnnouncementIntervalMs = 20;
-
-juce::String transposeText (int value, int)
-{
-    return value >= 1 ? "+" + juce::String (value) : juce::String (value);
-}
 
 juce::String choiceText (int value, std::initializer_list<const char*> names)
 {
@@ -74,7 +70,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    layout.add (makeIntParameter ("transpose", "Transpose", -24, 24, 0, transposeText));
+    layout.add (makeIntParameter ("transpose", "Transpose", -24, 24, 0, [] (int value, int) { return velloran::transposeText (value); }));
     layout.add (makeIntParameter ("autoWalkSpeed", "Auto Walk Speed", 0, 5, 3, [] (int value, int) {
         return choiceText (value, { "Whole", "Half", "Quarter", "8th", "16th", "32nd" });
     }));
