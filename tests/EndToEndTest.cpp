@@ -184,3 +184,35 @@ TEST_F (HostedVelloran, StateRestoresIntoASecondInstance)
     // restarts first (an all-notes-off at the block start).
     EXPECT_EQ (out, (std::vector<std::string> { "cc123=0@0", "on64@5" }));
 }
+
+TEST_F (HostedVelloran, ALearnedControllerSentByTheHostMovesTranspose)
+{
+    // Restore a state in which controller 7 is learned for transpose, through the host's
+    // own state format (our bytes inside its "IComponent" entry).
+    juce::XmlElement ours ("VelloranState");
+    ours.setAttribute ("keyStates", "101011010101");
+    ours.setAttribute ("transposeMidiCC", 7);
+    juce::MemoryBlock ourState;
+    juce::AudioProcessor::copyXmlToBinary (ours, ourState);
+
+    juce::XmlElement hostState ("VST3PluginState");
+    hostState.createNewChildElement ("IComponent")->addTextElement (ourState.toBase64Encoding());
+    juce::MemoryBlock wrapped;
+    juce::AudioProcessor::copyXmlToBinary (hostState, wrapped);
+    plugin->setStateInformation (wrapped.getData(), (int) wrapped.getSize());
+
+    // Controller 7 at full scale sets +24 at once; the walk restarts at the next block and
+    // the note played there is transposed.
+    juce::MidiMessageSequence input;
+    input.addEvent (at (juce::MidiMessage::controllerEvent (1, 7, 127), 10));
+    input.addEvent (at (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 600));
+
+    velloran::host::RenderSettings settings;
+    settings.sampleRate = 44100.0;
+    settings.totalSamples = 1024;
+    settings.transportPlaying = false;
+    const auto out = describe (velloran::host::renderOffline (*plugin, input, settings).midi);
+
+    // The host turns controllers into parameter changes and back, at the block start.
+    EXPECT_EQ (out, (std::vector<std::string> { "cc7=127@0", "cc123=0@512", "on84@600" }));
+}

@@ -3,6 +3,7 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
+#include <memory>
 
 int main (int argc, char** argv)
 {
@@ -14,9 +15,8 @@ int main (int argc, char** argv)
                                     .getChildFile ("velloran-tests-" + juce::String (juce::Random::getSystemRandom().nextInt64()));
     setenv ("VELLORAN_SETTINGS_DIR", settingsFolder.getFullPathName().toRawUTF8(), 1);
 
-    // Kept alive to the end of the process: a static initialiser double-frees at exit.
-    auto* juceRuntime = new juce::ScopedJuceInitialiser_GUI();
-    juce::ignoreUnused (juceRuntime);
+    // Lives for the whole run and ends with main (a static initialiser double-frees at exit).
+    const auto juceRuntime = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
 
     const int result = RUN_ALL_TESTS();
     settingsFolder.deleteRecursively();
