@@ -197,6 +197,16 @@ TEST (State, ReadingRules)
               return b;
           }(), unchanged },
         { "no data changes nothing", juce::MemoryBlock(), unchanged },
+        { "text that is not valid UTF-8 changes nothing", [] {
+              // A multi-byte lead byte right before the end made the XML reader run past it.
+              juce::MemoryBlock b;
+              const char text[] = "<?xml version=\"1.0\"?><VelloranState keyStates=\"111111111111\"><P\xdf";
+              b.append ("VC2!", 4);
+              const auto length = (juce::uint32) (sizeof (text) - 1);
+              b.append (&length, 4);
+              b.append (text, sizeof (text) - 1);
+              return b;
+          }(), unchanged },
     };
 
     for (const auto& c : cases)
