@@ -66,6 +66,7 @@ TEST (UserSettings, BadFilesKeepTheDefaults)
     struct Case { const char* name; const char* content; int width; bool synth; };
     const Case cases[] {
         { "not XML", "this is not xml", 800, true },
+        { "not UTF-8 inside an open comment", "<VelloranSettings><!-- \xc3", 800, true },
         { "another root", "<Other><WindowSize width=\"1000\"/></Other>", 800, true },
         { "Synth without enabled reads as on", "<VelloranSettings><Synth/></VelloranSettings>", 800, true },
         { "WindowSize without width", "<VelloranSettings><WindowSize/><Synth enabled=\"no\"/></VelloranSettings>", 800, false },

@@ -2,6 +2,7 @@
 // attributes of "VelloranState", the host parameters as its "Parameters" child.
 
 #include "PluginProcessor.h"
+#include "XmlText.h"
 
 namespace
 {
@@ -18,9 +19,7 @@ constexpr LegacyRate legacyRates[] {
 constexpr int legacyRawStateSize = 20;
 
 /** The framework's binary XML container, unwrapped by its rules (magic, length, text at
-    offset 8), but refusing text that is not valid UTF-8: the framework's XML reader runs
-    past the end of a malformed multi-byte sequence, and a host hands us whatever bytes a
-    project file holds. */
+    offset 8); the text itself is checked before parsing (see parseXmlText). */
 std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != 0x21324356)   // "VC2!"
@@ -31,22 +30,7 @@ std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInByte
     if (declaredLength <= 0)
         return {};
 
-    const auto* text = static_cast<const char*> (data) + 8;
-    int length = juce::jmin (sizeInBytes - 8, declaredLength);
-
-    for (int i = 0; i < length; ++i)   // the text ends at a zero byte, as a C string would
-    {
-        if (text[i] == 0)
-        {
-            length = i;
-            break;
-        }
-    }
-
-    if (! juce::CharPointer_UTF8::isValidString (text, length))
-        return {};
-
-    return juce::parseXML (juce::String::fromUTF8 (text, length));
+    return velloran::parseXmlText (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, declaredLength));
 }
 } // namespace
 

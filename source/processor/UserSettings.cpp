@@ -1,5 +1,7 @@
 #include "UserSettings.h"
 
+#include "XmlText.h"
+
 juce::File UserSettings::defaultLocation()
 {
     const auto overrideFolder = juce::SystemStats::getEnvironmentVariable ("VELLORAN_SETTINGS_DIR", {});
@@ -21,7 +23,12 @@ void UserSettings::load()
     if (! settingsFile.existsAsFile())
         return;
 
-    const auto xml = juce::parseXML (settingsFile);
+    juce::MemoryBlock bytes;
+
+    if (! settingsFile.loadFileAsData (bytes))
+        return;
+
+    const auto xml = velloran::parseXmlText (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
 
     if (xml == nullptr || ! xml->hasTagName ("VelloranSettings"))
         return;
