@@ -7,13 +7,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-300}"
 
 bash tools/setup-debian.sh
-for package in clang-14 libclang-rt-14-dev llvm-14; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing="${missing:-} $package"
-done
-if [ -n "${missing:-}" ]; then
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends $missing
-fi
+bash tools/install-missing.sh clang-14 libclang-rt-14-dev llvm-14
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVELLORAN_SANITIZE=fuzzer -DVELLORAN_BUILD_HOST=OFF -DVELLORAN_BUILD_TESTS=OFF

@@ -11,22 +11,8 @@ packages=(
     python3 python3-fonttools libxml2-utils librsvg2-bin libharfbuzz-bin woff2
 )
 
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-
-if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash "$(dirname "$0")/install-missing.sh" "${packages[@]}"
 
 # The fonts the plug-in embeds come from the npm registry (pinned, checksummed).
-if ! command -v npm >/dev/null; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends nodejs npm
-fi
+command -v npm >/dev/null || bash "$(dirname "$0")/install-missing.sh" nodejs npm
 bash "$(dirname "$0")/fetch-fonts.sh"
