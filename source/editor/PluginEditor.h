@@ -65,6 +65,7 @@ private:
     void timerCallback() override;
     void refreshFromProcessor();
     void refreshKeyboard();
+    bool copyKeyStatesToKeyboard();
     void refreshDirectionIndicators();
     void refreshWheels();
     void refreshToggles();

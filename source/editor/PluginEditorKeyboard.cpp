@@ -57,10 +57,10 @@ void PluginEditor::refreshKeyboard()
 {
     const auto pressed = asList (processorRef.getPressedNotes());
 
-    for (size_t pc = 0; pc < 12; ++pc)
-        keyboard->keyStates[pc] = processorRef.keyStates[pc];
-
-    keyboard->repaint();
+    // Repainting an unchanged keyboard every tick would change no pixel and cost most of
+    // the idle window's CPU.
+    if (copyKeyStatesToKeyboard())
+        keyboard->repaint();
 
     const int anchor = processorRef.firstInputNote;
     const int target = processorRef.lastTargetNote;
@@ -121,14 +121,26 @@ void PluginEditor::refreshDirectionIndicators()
     }
 }
 
+bool PluginEditor::copyKeyStatesToKeyboard()
+{
+    bool changed = false;
+
+    for (size_t pc = 0; pc < 12; ++pc)
+    {
+        const bool enabled = processorRef.keyStates[pc];
+        changed = changed || keyboard->keyStates[pc] != enabled;
+        keyboard->keyStates[pc] = enabled;
+    }
+
+    return changed;
+}
+
 void PluginEditor::applyKeyStates()
 {
     if (keyboard == nullptr)
         return;
 
-    for (size_t pc = 0; pc < 12; ++pc)
-        keyboard->keyStates[pc] = processorRef.keyStates[pc];
-
+    copyKeyStatesToKeyboard();
     keyboard->repaint();
     keyboard->setWalkState (asList (processorRef.getPressedNotes()), processorRef.firstInputNote,
                             processorRef.lastTargetNote, processorRef.lastInterval);

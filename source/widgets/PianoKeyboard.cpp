@@ -97,8 +97,13 @@ void PianoKeyboard::loadSprites (FigmaRenderer& renderer)
 //==============================================================================
 void PianoKeyboard::setWalkState (const std::vector<int>& heldNotes, int anchor, int outputNote, int direction)
 {
-    pressedNotes = std::set<int> (heldNotes.begin(), heldNotes.end());
-    anchorNote = pressedNotes.empty() ? -1 : anchor;
+    std::set<int> held (heldNotes.begin(), heldNotes.end());
+    const int newAnchor = held.empty() ? -1 : anchor;
+    // The editor pushes the walk state every 33 ms; an unchanged state repaints nothing.
+    bool changed = held != pressedNotes || newAnchor != anchorNote;
+
+    pressedNotes = std::move (held);
+    anchorNote = newAnchor;
 
     // A new walk target flashes its direction even if the notes were released in the
     // same block: the step did sound.
@@ -109,11 +114,14 @@ void PianoKeyboard::setWalkState (const std::vector<int>& heldNotes, int anchor,
         else
             downFlash = 1.0f;
 
+        changed = true;
         startAnimation();
     }
 
     previousOutputNote = outputNote;
-    repaint();
+
+    if (changed)
+        repaint();
 }
 
 void PianoKeyboard::setCursorNote (int note)

@@ -1,0 +1,145 @@
+// Cost of the editor window, painted with the software renderer into an image:
+// - opening (construct, load the layout, first full paint) and closing, the first time in
+//   the process and again once fonts and artwork are warm;
+// - an idle open window: one 33 ms refresh tick plus the repaint it causes (the keyboard
+//   area), at 800 x 414 and 1200 x 621; idle CPU = this time / 33 ms;
+// - painting the on-screen keyboard alone.
+
+#include "editor/PluginEditor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace
+{
+void paintInto (juce::Component& component, juce::Image& image, juce::Rectangle<int> area)
+{
+    juce::Graphics g (image);
+    g.reduceClipRegion (area);
+    component.paintEntireComponent (g, true);
+}
+
+void openPaintClose (PluginProcessor& processor)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+    paintInto (*editor, image, image.getBounds());
+    benchmark::DoNotOptimize (image.getPixelAt (10, 10));
+}
+
+void BM_EditorFirstOpenAndClose (benchmark::State& state)
+{
+    PluginProcessor processor;
+
+    for (auto _ : state)
+        openPaintClose (processor);
+}
+BENCHMARK (BM_EditorFirstOpenAndClose)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+void BM_EditorReopenAndClose (benchmark::State& state)
+{
+    PluginProcessor processor;
+    openPaintClose (processor);
+
+    for (auto _ : state)
+        openPaintClose (processor);
+}
+BENCHMARK (BM_EditorReopenAndClose)->Unit (benchmark::kMillisecond);
+
+// Where the opening time goes: building the window alone, and one full paint of it.
+void BM_EditorConstructAndClose (benchmark::State& state)
+{
+    PluginProcessor processor;
+    openPaintClose (processor);
+
+    for (auto _ : state)
+        std::unique_ptr<juce::AudioProcessorEditor> (processor.createEditor()).reset();
+}
+BENCHMARK (BM_EditorConstructAndClose)->Unit (benchmark::kMillisecond);
+
+void BM_EditorFullPaint (benchmark::State& state)
+{
+    PluginProcessor processor;
+    processor.userSettings.windowWidth = (int) state.range (0);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+
+    for (auto _ : state)
+        paintInto (*editor, image, image.getBounds());
+}
+BENCHMARK (BM_EditorFullPaint)->Arg (800)->Arg (1200)->Unit (benchmark::kMillisecond);
+
+// The refresh tick alone: what an idle window would cost if the tick repainted nothing.
+void BM_EditorRefreshOnly (benchmark::State& state)
+{
+    PluginProcessor processor;
+    std::unique_ptr<PluginEditor> editor (dynamic_cast<PluginEditor*> (processor.createEditor()));
+    editor->refreshNow();
+
+    for (auto _ : state)
+        editor->refreshNow();
+}
+BENCHMARK (BM_EditorRefreshOnly)->Unit (benchmark::kMicrosecond);
+
+void BM_EditorIdleTick (benchmark::State& state)
+{
+    PluginProcessor processor;
+    processor.userSettings.windowWidth = (int) state.range (0);
+    std::unique_ptr<PluginEditor> editor (dynamic_cast<PluginEditor*> (processor.createEditor()));
+    juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+    paintInto (*editor, image, image.getBounds());
+    editor->refreshNow();
+
+    // What an idle tick repaints: the keyboard, in window pixels.
+    auto* keyboard = editor->getKeyboard();
+    const auto keyboardArea = editor->getLocalArea (keyboard, keyboard->getLocalBounds());
+
+    for (auto _ : state)
+    {
+        editor->refreshNow();
+        paintInto (*editor, image, keyboardArea);
+    }
+
+    state.counters["idleCpuPercent"] = benchmark::Counter (0.033 / 100.0, benchmark::Counter::kIsIterationInvariantRate
+                                                                              | benchmark::Counter::kInvert);   // seconds per tick / 33 ms, in %
+    state.SetLabel (juce::String (editor->getWidth()).toStdString() + " x " + juce::String (editor->getHeight()).toStdString());
+}
+BENCHMARK (BM_EditorIdleTick)->Arg (800)->Arg (1200)->Unit (benchmark::kMicrosecond);
+
+void BM_KeyboardPaint (benchmark::State& state)
+{
+    PluginProcessor processor;
+    processor.userSettings.windowWidth = (int) state.range (0);
+    std::unique_ptr<PluginEditor> editor (dynamic_cast<PluginEditor*> (processor.createEditor()));
+    auto* keyboard = editor->getKeyboard();
+    const float scale = (float) editor->getWidth() / 800.0f;
+    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) keyboard->getWidth() * scale),
+                       juce::roundToInt ((float) keyboard->getHeight() * scale), true);
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        keyboard->paintEntireComponent (g, false);
+    }
+}
+BENCHMARK (BM_KeyboardPaint)->Arg (800)->Arg (1200)->Unit (benchmark::kMicrosecond);
+} // namespace
+
+int main (int argc, char** argv)
+{
+    const auto settingsFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                    .getChildFile ("velloran-editor-bench-" + juce::String (juce::Random::getSystemRandom().nextInt64()));
+    setenv ("VELLORAN_SETTINGS_DIR", settingsFolder.getFullPathName().toRawUTF8(), 1);
+
+    // Kept alive to the end of the process: a static initialiser double-frees at exit.
+    auto* juceRuntime = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (juceRuntime);
+
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    settingsFolder.deleteRecursively();
+    return 0;
+}
