@@ -126,20 +126,3 @@ void BM_KeyboardPaint (benchmark::State& state)
 }
 BENCHMARK (BM_KeyboardPaint)->Arg (800)->Arg (1200)->Unit (benchmark::kMicrosecond);
 } // namespace
-
-int main (int argc, char** argv)
-{
-    const auto settingsFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                    .getChildFile ("velloran-editor-bench-" + juce::String (juce::Random::getSystemRandom().nextInt64()));
-    setenv ("VELLORAN_SETTINGS_DIR", settingsFolder.getFullPathName().toRawUTF8(), 1);
-
-    // Kept alive to the end of the process: a static initialiser double-frees at exit.
-    auto* juceRuntime = new juce::ScopedJuceInitialiser_GUI();
-    juce::ignoreUnused (juceRuntime);
-
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    settingsFolder.deleteRecursively();
-    return 0;
-}

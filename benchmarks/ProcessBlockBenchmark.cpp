@@ -163,18 +163,3 @@ BENCHMARK (processBlockEmpty);
 BENCHMARK (processBlockBusyAutoWalk);
 BENCHMARK (testToneSixteenVoices);
 BENCHMARK (bareSineSixteenOscillators);
-
-int main (int argc, char** argv)
-{
-    // Keep the processor's settings file away from the user's real one.
-    const auto settingsFolder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("velloran-benchmarks");
-    setenv ("VELLORAN_SETTINGS_DIR", settingsFolder.getFullPathName().toRawUTF8(), 1);
-
-    auto* juceRuntime = new juce::ScopedJuceInitialiser_GUI();
-    juce::ignoreUnused (juceRuntime);
-
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -79,10 +79,11 @@ void PluginEditor::refreshDirectionIndicators()
         walkUpIndicator->setVisible (false);
     };
 
+    // The keyboard drops its anchor whenever nothing is held, so this covers both cases.
     const int anchor = keyboard->getAnchorNote();
     const auto* key = anchor >= 0 ? keyboard->findKey (anchor) : nullptr;
 
-    if (key == nullptr || processorRef.getPressedNotes().empty())
+    if (key == nullptr)
     {
         hideBoth();
         return;

@@ -6,8 +6,6 @@
 
 namespace velloran::editortest
 {
-void installQuietXErrorHandler();   // at the end of this file: Xlib's macros clash with JUCE names
-
 SettingsFolder::SettingsFolder()
     : previous (juce::SystemStats::getEnvironmentVariable ("VELLORAN_SETTINGS_DIR", {})),
       folder (juce::File::createTempFile ("velloran-editor-settings"))
@@ -176,26 +174,6 @@ juce::Image snapshot (juce::Component& component)
     return image;
 }
 
-juce::Point<int> itemCentreOnScreen (const DropdownMenu& menu, int index)
-{
-    const auto box = menu.getBox();
-    int first = -1, last = -1;
-
-    for (int y = box.getY(); y < box.getBottom(); ++y)
-    {
-        if (menu.itemIndexAt ({ box.getCentreX(), y }) == index)
-        {
-            if (first < 0)
-                first = y;
-
-            last = y;
-        }
-    }
-
-    EXPECT_GE (first, 0) << "item " << index << " is not visible";
-    return menu.localPointToGlobal (juce::Point<int> (box.getCentreX(), (first + last) / 2));
-}
-
 int countItems (const DropdownMenu& menu)
 {
     const auto box = menu.getBox();
@@ -206,22 +184,5 @@ int countItems (const DropdownMenu& menu)
             indices.insert (index);
 
     return (int) indices.size();
-}
-} // namespace velloran::editortest
-
-#include <X11/Xlib.h>
-
-namespace velloran::editortest
-{
-namespace
-{
-int ignoreXError (Display*, XErrorEvent*) { return 0; }
-} // namespace
-
-// A bare virtual display has no window manager: showing a window raises BadAtom, which
-// Xlib's default handler turns into an exit.
-void installQuietXErrorHandler()
-{
-    XSetErrorHandler (ignoreXError);
 }
 } // namespace velloran::editortest

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/DesktopTestSupport.h"
+
 #include "editor/PluginEditor.h"
 #include "widgets/DropdownMenu.h"
 
@@ -7,6 +9,12 @@
 
 #include <functional>
 #include <memory>
+
+namespace velloran::editortest
+{
+using velloran::test::installQuietXErrorHandler;
+using velloran::test::itemCentreOnScreen;
+} // namespace velloran::editortest
 
 namespace velloran::editortest
 {
@@ -75,8 +83,6 @@ private:
 /** The editor (and whatever is open inside it) painted into an image at its own size. */
 juce::Image snapshot (juce::Component&);
 
-/** The centre of item `index` of an open menu, on the screen. */
-juce::Point<int> itemCentreOnScreen (const DropdownMenu&, int index);
 
 /** The number of rows of an open menu that answer to an item. */
 int countItems (const DropdownMenu&);

@@ -6,7 +6,6 @@
 
 namespace velloran::test
 {
-void installQuietXErrorHandler();   // at the end of this file: Xlib's macros clash with JUCE names
 
 MenuStyle embeddedMenuStyle()
 {
@@ -207,45 +206,8 @@ void MenuWindowTest::TearDown()
     getMenuStyle() = savedStyle;
 }
 
-juce::Point<int> itemCentreOnScreen (const DropdownMenu& menu, int index)
-{
-    const auto box = menu.getBox();
-    int first = -1, last = -1;
-
-    for (int y = box.getY(); y < box.getBottom(); ++y)
-    {
-        if (menu.itemIndexAt ({ box.getCentreX(), y }) == index)
-        {
-            if (first < 0)
-                first = y;
-
-            last = y;
-        }
-    }
-
-    EXPECT_GE (first, 0) << "item " << index << " is not visible";
-    return menu.localPointToGlobal (juce::Point<int> (box.getCentreX(), (first + last) / 2));
-}
-
 juce::Rectangle<int> boxOnScreen (const DropdownMenu& menu)
 {
     return menu.localAreaToGlobal (menu.getBox());
-}
-} // namespace velloran::test
-
-#include <X11/Xlib.h>
-
-namespace velloran::test
-{
-namespace
-{
-int ignoreXError (Display*, XErrorEvent*) { return 0; }
-} // namespace
-
-// A bare virtual display has no window manager: showing a window raises BadAtom, which
-// Xlib's default handler turns into an exit.
-void installQuietXErrorHandler()
-{
-    XSetErrorHandler (ignoreXError);
 }
 } // namespace velloran::test

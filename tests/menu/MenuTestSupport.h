@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/DesktopTestSupport.h"
+
 #include "layout/MenuStyle.h"
 #include "widgets/DropdownMenu.h"
 
@@ -82,8 +84,6 @@ private:
     MenuStyle savedStyle;
 };
 
-/** The centre of item `index` of `menu`, in screen coordinates. */
-juce::Point<int> itemCentreOnScreen (const DropdownMenu& menu, int index);
 
 /** A menu's box in screen coordinates. */
 juce::Rectangle<int> boxOnScreen (const DropdownMenu& menu);

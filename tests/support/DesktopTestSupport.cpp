@@ -1,0 +1,42 @@
+#include "DesktopTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace velloran::test
+{
+juce::Point<int> itemCentreOnScreen (const DropdownMenu& menu, int index)
+{
+    const auto box = menu.getBox();
+    int first = -1, last = -1;
+
+    for (int y = box.getY(); y < box.getBottom(); ++y)
+    {
+        if (menu.itemIndexAt ({ box.getCentreX(), y }) == index)
+        {
+            if (first < 0)
+                first = y;
+
+            last = y;
+        }
+    }
+
+    EXPECT_GE (first, 0) << "item " << index << " is not visible";
+    return menu.localPointToGlobal (juce::Point<int> (box.getCentreX(), (first + last) / 2));
+}
+} // namespace velloran::test
+
+// Last in the file: Xlib's macros clash with JUCE names.
+#include <X11/Xlib.h>
+
+namespace velloran::test
+{
+namespace
+{
+int ignoreXError (Display*, XErrorEvent*) { return 0; }
+} // namespace
+
+void installQuietXErrorHandler()
+{
+    XSetErrorHandler (ignoreXError);
+}
+} // namespace velloran::test
