@@ -5,7 +5,8 @@
 namespace velloran::test
 {
 /** Counts heap allocations made by the calling thread while it lives. The test executable
-    replaces the global operator new, so every allocation through it is seen. */
+    replaces the C allocator's malloc family (under a sanitizer: only operator new), so
+    every allocation through it is seen, JUCE's containers included. */
 class ScopedAllocationCounter
 {
 public:
@@ -17,4 +18,7 @@ public:
 private:
     std::size_t start;
 };
+
+/** False under a sanitizer, where only operator new is counted. */
+bool countsMallocToo() noexcept;
 } // namespace velloran::test

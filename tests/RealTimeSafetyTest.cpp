@@ -4,6 +4,9 @@
 #include "AllocationCounter.h"
 #include "RandomPerformer.h"
 
+#include "JuceCompat.h"
+#include "editor/PluginEditor.h"
+
 #include <gtest/gtest.h>
 
 using namespace velloran::test;
@@ -40,6 +43,14 @@ TEST (RealTimeSafety, ProcessBlockNeverAllocatesAfterWarmUp)
         ASSERT_TRUE (built.isNotEmpty());
     }
 
+    if (countsMallocToo())
+    {
+        const ScopedAllocationCounter counter;
+        juce::HeapBlock<char> block (100);
+        block.realloc (100000);
+        ASSERT_EQ (counter.count(), 2u) << "JUCE's own malloc and realloc must be counted";
+    }
+
     for (const bool testTone : { true, false })
     {
         SCOPED_TRACE (testTone ? "test tone on" : "test tone off");
@@ -65,6 +76,55 @@ TEST (RealTimeSafety, ProcessBlockNeverAllocatesAfterWarmUp)
 
         EXPECT_EQ (allocations, 0u);
     }
+}
+
+// An open window listens for key-state news on the audio thread. Handing that news over
+// must not allocate either, however often the message thread has drained its queue in
+// between, and the window must still end up showing the taught keys.
+TEST (RealTimeSafety, KeyStateNewsToAnOpenEditorNeverAllocates)
+{
+    LiveHost host (false);
+    std::unique_ptr<PluginEditor> editor (dynamic_cast<PluginEditor*> (host.processor.createEditor()));
+    ASSERT_NE (editor, nullptr);
+    ASSERT_NE (editor->getKeyboard(), nullptr);
+
+    RandomPerformer performer (3);
+    juce::Random sizes (5);
+    std::size_t allocations = 0;
+
+    for (int block = 0; block < 3000; ++block)
+    {
+        const int numSamples = 1 + sizes.nextInt (1024);
+        performer.nextBlock (host.midi, numSamples, host.processor, host.playHead);
+        host.audio.setSize (2, numSamples, false, false, true);
+
+        {
+            const ScopedAllocationCounter counter;
+            host.processor.processBlock (host.audio, host.midi);
+            allocations += block < 2 ? 0 : counter.count();
+        }
+
+        if (block % 25 == 0)
+            velloran::compat::runMessageLoopFor (1);
+    }
+
+    EXPECT_EQ (allocations, 0u);
+
+    // Everything up, then a last teaching chord of D and A only, played while the window is open.
+    host.midi.clear();
+    performer.releaseEverything (host.midi);
+    host.audio.setSize (2, 512, false, false, true);
+    host.processor.processBlock (host.audio, host.midi);
+    host.processor.keySnapAdditive = false;
+    host.midi.clear();
+    host.midi.addEvent (juce::MidiMessage::noteOn (1, 26, (juce::uint8) 100), 0);
+    host.midi.addEvent (juce::MidiMessage::noteOn (1, 33, (juce::uint8) 100), 1);
+    host.audio.setSize (2, 512, false, false, true);
+    host.processor.processBlock (host.audio, host.midi);
+    velloran::compat::runMessageLoopFor (120);
+
+    const std::array<bool, 12> onlyDAndA { false, false, true, false, false, false, false, false, false, true, false, false };
+    EXPECT_EQ (editor->getKeyboard()->keyStates, onlyDAndA);
 }
 
 TEST (RealTimeSafety, RandomPlayingLeavesNoNoteOnAndOnlyWellFormedMidi)

@@ -1,4 +1,6 @@
 #include "EngineHarness.h"
+#include "processor/SineVoice.h"
+#include "processor/TestToneSynthesiser.h"
 
 #include <gtest/gtest.h>
 
@@ -71,4 +73,64 @@ TEST (TestTone, ReleasesWithATailAndStaysSilentWhenOff)
     for (int i = 0; i < 10; ++i)   // 0.1 s release
         on.run ({});
     EXPECT_LT (on.audio.getMagnitude (0, 480), 1.0e-4f);
+}
+
+// With more than sixteen notes at once the test tone steals voices. Its own choice (made
+// without allocating) must be the framework's: the same random playing, pedal included,
+// leaves the same notes in the same voices at every step.
+TEST (TestTone, VoiceStealingChoosesLikeTheFramework)
+{
+    juce::Synthesiser framework;
+    velloran::TestToneSynthesiser ours;
+
+    for (juce::Synthesiser* synth : { &framework, static_cast<juce::Synthesiser*> (&ours) })
+    {
+        synth->addSound (new velloran::SineSound());
+        for (int i = 0; i < velloran::TestToneSynthesiser::maximumVoices; ++i)
+            synth->addVoice (new velloran::SineVoice());
+        synth->setCurrentPlaybackSampleRate (48000.0);
+    }
+
+    auto voicesOf = [] (juce::Synthesiser& synth) {
+        std::vector<std::pair<int, bool>> state;
+        for (int i = 0; i < synth.getNumVoices(); ++i)
+            state.emplace_back (synth.getVoice (i)->getCurrentlyPlayingNote(), synth.getVoice (i)->isKeyDown());
+        return state;
+    };
+
+    juce::Random random (2024);
+    juce::AudioBuffer<float> audio (2, 64);
+    int steals = 0;
+
+    for (int step = 0; step < 20000; ++step)
+    {
+        const int note = 36 + random.nextInt (48);
+        const int action = random.nextInt (10);
+        const bool pedalDown = random.nextBool();
+        int active = 0;
+        for (int i = 0; i < ours.getNumVoices(); ++i)
+            active += ours.getVoice (i)->isVoiceActive();
+
+        for (juce::Synthesiser* synth : { &framework, static_cast<juce::Synthesiser*> (&ours) })
+        {
+            if (action < 6)
+                synth->noteOn (1, note, 0.8f);
+            else if (action < 9)
+                synth->noteOff (1, note, 0.0f, true);
+            else
+                synth->handleSustainPedal (1, pedalDown);
+
+            // Let released notes ring out now and then, so voices free themselves.
+            if (step % 7 == 0)
+            {
+                audio.clear();
+                synth->renderNextBlock (audio, juce::MidiBuffer(), 0, audio.getNumSamples());
+            }
+        }
+
+        steals += active == ours.getNumVoices() && action < 6;
+        ASSERT_EQ (voicesOf (ours), voicesOf (framework)) << "step " << step;
+    }
+
+    EXPECT_GT (steals, 1000) << "the playing should have stolen voices often";
 }

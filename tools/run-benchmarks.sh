@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Builds and runs the processBlock benchmarks (figures printed by Google Benchmark).
+# Builds the Release benchmarks and prints every figure of BENCHMARKS.md (Google Benchmark):
+# processBlock and the test tone, then the layout renderer, the editor window and the
+# on-screen keyboard (under a virtual display). Extra arguments go to both executables,
+# e.g. --benchmark_filter=Editor.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/setup-debian.sh
 bash tools/build.sh
+
 build/benchmarks/VelloranBenchmarks "$@"
+xvfb-run -a build/benchmarks/VelloranEditorBenchmarks "$@"

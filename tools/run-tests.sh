@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite
-# (unit, engine, end-to-end through the built bundle) under a virtual display.
+# (unit, engine, end-to-end through the built bundle) under a virtual display, then the
+# processor and layout-renderer suites again under AddressSanitizer + UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/setup-debian.sh
 bash tools/build.sh
 
-cd build
-xvfb-run -a ctest --output-on-failure --timeout 300
+(cd build && xvfb-run -a ctest --output-on-failure --timeout 300)
+
+bash tools/run-sanitized-tests.sh address VelloranTests VelloranLayoutTests

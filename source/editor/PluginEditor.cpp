@@ -9,8 +9,6 @@ constexpr float heightPerWidth = 0.5175f;   // 414 / 800
 PluginEditor::PluginEditor (PluginProcessor& p)
     : AudioProcessorEditor (p), processorRef (p)
 {
-    keyStateUpdater.onUpdate = [this] { applyKeyStates(); };
-
     processorRef.addKeyStateListener (this);
     processorRef.addMidiLearnListener (this);
 
@@ -40,7 +38,6 @@ PluginEditor::~PluginEditor()
     processorRef.userSettings.save();
     processorRef.removeKeyStateListener (this);
     processorRef.removeMidiLearnListener (this);
-    keyStateUpdater.cancelPendingUpdate();
 }
 
 void PluginEditor::paint (juce::Graphics& g)

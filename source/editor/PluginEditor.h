@@ -7,6 +7,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <atomic>
 
 /** Velloran's window: the embedded layout scaled to the window, wired to the processor and
     refreshed from it every 33 ms, with the on-screen keyboard, the test-tone glow, the
@@ -106,14 +107,11 @@ private:
 
     bool firstTickDone = false;
 
-    /** Key-state news from the audio thread reaches the window through this pre-made
-        message, so the audio thread never allocates; news that arrives while one is
-        queued is folded into it (the update reads the current state anyway). */
-    struct KeyStateUpdater final : juce::AsyncUpdater
-    {
-        std::function<void()> onUpdate;
-        void handleAsyncUpdate() override { if (onUpdate) onUpdate(); }
-    } keyStateUpdater;
+    /** Key-state news from the audio thread: a flag the refresh tick picks up. Posting a
+        message from the audio thread would take the message queue's lock and could grow
+        its storage; the flag costs one store, and news that arrives between two ticks is
+        folded into one update (which reads the current state anyway). */
+    std::atomic<bool> keyStatesPending { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };

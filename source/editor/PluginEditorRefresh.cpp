@@ -11,6 +11,10 @@ constexpr juce::uint32 paleLime = 0xfff1ffcc;
 void PluginEditor::timerCallback()
 {
     firstTickDone = true;
+
+    if (keyStatesPending.exchange (false))
+        applyKeyStates();
+
     refreshFromProcessor();
 }
 
@@ -140,5 +144,5 @@ void PluginEditor::refreshGlow()
 void PluginEditor::keyStatesChanged()
 {
     // Audio thread: hand over only.
-    keyStateUpdater.triggerAsyncUpdate();
+    keyStatesPending.store (true);
 }

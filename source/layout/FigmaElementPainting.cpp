@@ -1,7 +1,7 @@
 #include "layout/FigmaElement.h"
 
 #include "JuceCompat.h"
-#include "layout/ShadowMasks.h"
+#include "layout/SharedShadowMasks.h"
 #include "layout/TextPlacement.h"
 
 namespace
@@ -234,7 +234,7 @@ void FigmaElement::updateContentCache()
     if (! hasShadow)
         return;
 
-    auto mask = velloran::makeDropShadowMask (contentImage, shadow.radius, shadowSpread, shadow.offset);
+    auto mask = velloran::sharedDropShadowMask (contentImage, shadow.radius, shadowSpread, shadow.offset);
     shadowMask = mask.mask;
     shadowPad = mask.pad;
 }

@@ -13,7 +13,8 @@
 class FigmaRenderer
 {
 public:
-    /** Reads from the files compiled into the plug-in. */
+    /** Reads from the files compiled into the plug-in, sharing their decoded fonts and
+        artwork with every other renderer of the process. */
     FigmaRenderer();
 
     /** Reads from another table of files (tests, fuzzing). */
@@ -55,7 +56,9 @@ private:
     void loadPicture (FigmaElement&);
     void replaceWithSlider (FigmaElement&);
 
-    ResourceCache resources;
+    explicit FigmaRenderer (std::shared_ptr<ResourceCache> cache);
+
+    std::shared_ptr<ResourceCache> resources;   // never null
     juce::OwnedArray<FigmaElement> elements;
     std::map<std::string, FigmaElement*> elementsByName;
     std::map<std::string, juce::Component*> sliders;

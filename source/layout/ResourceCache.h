@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
 /** The renderer's decoded resources: the embedded fonts by family and weight, pictures
@@ -16,8 +17,15 @@ class ResourceCache
 public:
     explicit ResourceCache (velloran::ResourceLookup lookup);
 
-    /** Creates the typefaces of the four embedded font files; a missing or broken file is
-        skipped. DM Sans regular also answers for "Lexend", a family not embedded. */
+    /** The cache of the files compiled into the plug-in, one for the whole process: every
+        editor window opened in any instance decodes the fonts and artwork only the first
+        time. Message thread only; it lives until the last window holding it is gone and
+        the framework shuts down. */
+    static std::shared_ptr<ResourceCache> embedded();
+
+    /** Creates the typefaces of the four embedded font files (once; later calls do
+        nothing); a missing or broken file is skipped. DM Sans regular also answers for
+        "Lexend", a family not embedded. */
     void loadFonts();
 
     /** Exact lookup by family and weight key (DM Sans: 400, 700, italic 410; Roboto: 400).
@@ -43,6 +51,7 @@ private:
     static std::string keyOf (const juce::String& name, int number);
 
     velloran::ResourceLookup lookup;
+    bool fontsLoaded = false;
     std::map<std::string, juce::Typeface::Ptr> typefaces;
     std::map<std::string, juce::Image> imageCache;
     std::map<std::string, juce::Array<juce::Image>> rasterFrameCache;

@@ -41,7 +41,7 @@ PluginProcessor::PluginProcessor()
 
     synth.addSound (new velloran::SineSound());
 
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < velloran::TestToneSynthesiser::maximumVoices; ++i)
         synth.addVoice (new velloran::SineVoice());
 
     transposeParam = dynamic_cast<juce::AudioParameterInt*> (parameters.getParameter ("transpose"));

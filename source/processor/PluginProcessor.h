@@ -6,6 +6,7 @@
 #include "DeferredNoteOffs.h"
 #include "KeySnap.h"
 #include "NoteCollections.h"
+#include "TestToneSynthesiser.h"
 #include "UserSettings.h"
 
 #include <array>
@@ -208,7 +209,7 @@ private:
     velloran::NoteSet pressedNotes;      // everything held, for display
     velloran::NoteSet snapChordNotes;    // teaching notes held (audio thread only)
 
-    juce::Synthesiser synth;
+    velloran::TestToneSynthesiser synth;
     juce::MidiBuffer outputMidi, emptyMidi;
 
     juce::ListenerList<KeyStateListener> keyStateListeners;
