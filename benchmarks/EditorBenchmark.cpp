@@ -1,6 +1,6 @@
 // Cost of the editor window, painted with the software renderer into an image:
-// - opening (construct, load the layout, first full paint) and closing, the first time in
-//   the process and again once fonts and artwork are warm;
+// - opening (construct, load the layout, first full paint) and closing, the first window of
+//   an instance and again once that instance's shared artwork is decoded;
 // - an idle open window: one 33 ms refresh tick plus the repaint it causes (the keyboard
 //   area), at 800 x 414 and 1200 x 621; idle CPU = this time / 33 ms;
 // - painting the on-screen keyboard alone.
@@ -28,14 +28,24 @@ void openPaintClose (PluginProcessor& processor)
     benchmark::DoNotOptimize (image.getPixelAt (10, 10));
 }
 
+// Each iteration opens the first window of a fresh instance with no other instance alive,
+// so nothing of the artwork is decoded yet.
 void BM_EditorFirstOpenAndClose (benchmark::State& state)
 {
-    PluginProcessor processor;
-
     for (auto _ : state)
-        openPaintClose (processor);
+    {
+        state.PauseTiming();
+        auto processor = std::make_unique<PluginProcessor>();
+        state.ResumeTiming();
+
+        openPaintClose (*processor);
+
+        state.PauseTiming();
+        processor.reset();
+        state.ResumeTiming();
+    }
 }
-BENCHMARK (BM_EditorFirstOpenAndClose)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_EditorFirstOpenAndClose)->Unit (benchmark::kMillisecond);
 
 void BM_EditorReopenAndClose (benchmark::State& state)
 {

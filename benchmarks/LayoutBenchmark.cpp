@@ -1,5 +1,5 @@
 // Cost of the layout renderer on the embedded design: load() with nothing decoded yet and
-// with the process's shared artwork already decoded by an earlier window; a first paint of
+// with the process's shared artwork already decoded by a window still open; a first paint of
 // the whole surface (content images and shadows made, backdrops queued) and a warm
 // repaint, at 800 x 414 and 1200 x 621.
 
@@ -34,7 +34,8 @@ BENCHMARK (BM_LayoutLoadCold)->Unit (benchmark::kMillisecond);
 
 void BM_LayoutLoadShared (benchmark::State& state)
 {
-    FigmaRenderer().load();   // an earlier window decodes the shared artwork
+    FigmaRenderer earlierWindow;   // holds the shared artwork, decoded once
+    earlierWindow.load();
 
     for (auto _ : state)
     {

@@ -1,7 +1,7 @@
 #include "layout/FigmaElement.h"
 
 #include "JuceCompat.h"
-#include "layout/SharedShadowMasks.h"
+#include "layout/SharedArtwork.h"
 #include "layout/TextPlacement.h"
 
 namespace
@@ -234,7 +234,9 @@ void FigmaElement::updateContentCache()
     if (! hasShadow)
         return;
 
-    auto mask = velloran::sharedDropShadowMask (contentImage, shadow.radius, shadowSpread, shadow.offset);
+    // Every window draws the same artwork, so its masks are made once for the process.
+    const juce::SharedResourcePointer<SharedArtwork> artwork;
+    auto mask = artwork->dropShadowMask (contentImage, shadow.radius, shadowSpread, shadow.offset);
     shadowMask = mask.mask;
     shadowPad = mask.pad;
 }

@@ -19,17 +19,13 @@ juce::var parseJsonResource (const velloran::ResourceBytes& bytes)
 } // namespace
 
 FigmaRenderer::FigmaRenderer()
-    : FigmaRenderer (ResourceCache::embedded())
+    : resources (sharedArtwork->resources)
 {
 }
 
 FigmaRenderer::FigmaRenderer (velloran::ResourceLookup lookup)
-    : FigmaRenderer (std::make_shared<ResourceCache> (std::move (lookup)))
-{
-}
-
-FigmaRenderer::FigmaRenderer (std::shared_ptr<ResourceCache> cache)
-    : resources (std::move (cache))
+    : ownResources (std::make_unique<ResourceCache> (std::move (lookup))),
+      resources (*ownResources)
 {
 }
 
@@ -45,12 +41,12 @@ FigmaRenderer::~FigmaRenderer()
 
 bool FigmaRenderer::load()
 {
-    resources->loadFonts();
+    resources.loadFonts();
 
-    if (const auto theme = resources->find ("theme.json"); theme.exists())
+    if (const auto theme = resources.find ("theme.json"); theme.exists())
         applyTheme (parseJsonResource (theme));
 
-    const auto layoutFile = resources->find ("figma-elements.json");
+    const auto layoutFile = resources.find ("figma-elements.json");
 
     if (! layoutFile.exists())
         return false;
@@ -190,21 +186,21 @@ juce::Slider* FigmaRenderer::findSlider (const juce::String& name) const
 
 velloran::DrawableFrames FigmaRenderer::loadSvgFrames (const juce::String& fileName, int numFrames)
 {
-    return resources->loadSvgFrames (fileName, numFrames);
+    return resources.loadSvgFrames (fileName, numFrames);
 }
 
 juce::Image FigmaRenderer::loadImage (const juce::String& fileName)
 {
-    return resources->loadImage (fileName);
+    return resources.loadImage (fileName);
 }
 
 juce::Array<juce::Image> FigmaRenderer::loadRasterFrames (const juce::String& fileName, const juce::Image& strip,
                                                           int numFrames, bool isHorizontal)
 {
-    return resources->loadRasterFrames (fileName, strip, numFrames, isHorizontal);
+    return resources.loadRasterFrames (fileName, strip, numFrames, isHorizontal);
 }
 
 juce::Typeface::Ptr FigmaRenderer::getTypeface (const juce::String& family, int weight) const
 {
-    return resources->getTypeface (family, weight);
+    return resources.getTypeface (family, weight);
 }

@@ -2,6 +2,7 @@
 
 #include "layout/FigmaElement.h"
 #include "layout/ResourceCache.h"
+#include "layout/SharedArtwork.h"
 
 #include <map>
 #include <string>
@@ -56,9 +57,9 @@ private:
     void loadPicture (FigmaElement&);
     void replaceWithSlider (FigmaElement&);
 
-    explicit FigmaRenderer (std::shared_ptr<ResourceCache> cache);
-
-    std::shared_ptr<ResourceCache> resources;   // never null
+    juce::SharedResourcePointer<SharedArtwork> sharedArtwork;
+    std::unique_ptr<ResourceCache> ownResources;   // only for another table of files
+    ResourceCache& resources;
     juce::OwnedArray<FigmaElement> elements;
     std::map<std::string, FigmaElement*> elementsByName;
     std::map<std::string, juce::Component*> sliders;

@@ -51,29 +51,6 @@ std::string ResourceCache::keyOf (const juce::String& name, int number)
     return (name + "|" + juce::String (number)).toStdString();
 }
 
-namespace
-{
-/** Keeps the process's embedded cache until the framework shuts down, so closing the last
-    window does not throw the decoded artwork away before the next one opens. */
-class EmbeddedResourceCacheHolder final : private juce::DeletedAtShutdown
-{
-public:
-    ~EmbeddedResourceCacheHolder() override { clearSingletonInstance(); }
-
-    std::shared_ptr<ResourceCache> cache = std::make_shared<ResourceCache> (velloran::findEmbeddedResource);
-
-    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (EmbeddedResourceCacheHolder)
-};
-
-JUCE_IMPLEMENT_SINGLETON (EmbeddedResourceCacheHolder)
-} // namespace
-
-std::shared_ptr<ResourceCache> ResourceCache::embedded()
-{
-    JUCE_ASSERT_MESSAGE_THREAD
-    return EmbeddedResourceCacheHolder::getInstance()->cache;
-}
-
 void ResourceCache::loadFonts()
 {
     if (std::exchange (fontsLoaded, true))

@@ -6,7 +6,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <map>
-#include <memory>
 #include <string>
 
 /** The renderer's decoded resources: the embedded fonts by family and weight, pictures
@@ -16,12 +15,6 @@ class ResourceCache
 {
 public:
     explicit ResourceCache (velloran::ResourceLookup lookup);
-
-    /** The cache of the files compiled into the plug-in, one for the whole process: every
-        editor window opened in any instance decodes the fonts and artwork only the first
-        time. Message thread only; it lives until the last window holding it is gone and
-        the framework shuts down. */
-    static std::shared_ptr<ResourceCache> embedded();
 
     /** Creates the typefaces of the four embedded font files (once; later calls do
         nothing); a missing or broken file is skipped. DM Sans regular also answers for

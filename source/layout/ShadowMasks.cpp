@@ -2,6 +2,7 @@
 
 #include "JuceCompat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -74,7 +75,8 @@ namespace
 
     /** Separable Gaussian, weights exp(−d² / (r σ)) for d = −reach … reach, normalised;
         rows into a temporary plane, then columns back. Samples beyond the edge repeat the
-        edge pixel. */
+        edge pixel. Each pixel's sum runs over d in increasing order, whole lines at a time
+        so the compiler can vectorise it; lines whose inputs are all zero stay zero. */
     void gaussianBlur (Plane& plane, int radius, float sigma, int reach)
     {
         std::vector<float> weights;
@@ -90,32 +92,78 @@ namespace
             weight /= total;
 
         const auto toByte = [] (float value) { return (juce::uint8) juce::jlimit (0, 255, juce::roundToInt (value)); };
+        const auto width = (size_t) plane.width;
+        const auto taps = weights.size();
+        std::vector<float> sums (width);
+
+        // Rows: each row padded with copies of its edge pixels, then summed tap by tap.
         Plane rows (plane.width, plane.height, 0);
+        std::vector<float> padded (width + 2 * (size_t) reach);
+        std::vector<bool> rowHasInk ((size_t) plane.height, false);
 
         for (int y = 0; y < plane.height; ++y)
         {
-            for (int x = 0; x < plane.width; ++x)
+            const auto* source = &plane.at (0, y);
+            bool ink = false;
+
+            for (size_t x = 0; x < width; ++x)
+                ink = ink || source[x] != 0;
+
+            if (! ink)
+                continue;
+
+            rowHasInk[(size_t) y] = true;
+
+            for (size_t i = 0; i < padded.size(); ++i)
+                padded[i] = (float) source[(size_t) juce::jlimit (0, plane.width - 1, (int) i - reach)];
+
+            std::fill (sums.begin(), sums.end(), 0.0f);
+
+            for (size_t t = 0; t < taps; ++t)
             {
-                float sum = 0.0f;
+                const float w = weights[t];
+                const float* in = padded.data() + t;
 
-                for (int d = -reach; d <= reach; ++d)
-                    sum += weights[(size_t) (d + reach)] * (float) plane.at (juce::jlimit (0, plane.width - 1, x + d), y);
-
-                rows.at (x, y) = toByte (sum);
+                for (size_t x = 0; x < width; ++x)
+                    sums[x] += w * in[x];
             }
+
+            auto* target = &rows.at (0, y);
+
+            for (size_t x = 0; x < width; ++x)
+                target[x] = toByte (sums[x]);
         }
 
+        // Columns: each output row is the weighted sum of the rows around it (edge rows
+        // repeated), in the same tap order.
         for (int y = 0; y < plane.height; ++y)
         {
-            for (int x = 0; x < plane.width; ++x)
+            bool ink = false;
+
+            for (int d = -reach; d <= reach && ! ink; ++d)
+                ink = rowHasInk[(size_t) juce::jlimit (0, plane.height - 1, y + d)];
+
+            auto* target = &plane.at (0, y);
+
+            if (! ink)
             {
-                float sum = 0.0f;
-
-                for (int d = -reach; d <= reach; ++d)
-                    sum += weights[(size_t) (d + reach)] * (float) rows.at (x, juce::jlimit (0, plane.height - 1, y + d));
-
-                plane.at (x, y) = toByte (sum);
+                std::fill (target, target + width, (juce::uint8) 0);
+                continue;
             }
+
+            std::fill (sums.begin(), sums.end(), 0.0f);
+
+            for (size_t t = 0; t < taps; ++t)
+            {
+                const float w = weights[t];
+                const auto* in = &rows.at (0, juce::jlimit (0, plane.height - 1, y + (int) t - reach));
+
+                for (size_t x = 0; x < width; ++x)
+                    sums[x] += w * (float) in[x];
+            }
+
+            for (size_t x = 0; x < width; ++x)
+                target[x] = toByte (sums[x]);
         }
     }
 

@@ -8,6 +8,7 @@
 #include "NoteCollections.h"
 #include "TestToneSynthesiser.h"
 #include "UserSettings.h"
+#include "layout/SharedArtwork.h"
 
 #include <array>
 #include <atomic>
@@ -217,6 +218,10 @@ private:
     juce::SpinLock listenerLock;
     std::atomic<int> missedKeyStateNotifications { 0 };
     std::atomic<int> learnedControllerToAnnounce { -1 };
+
+    // Keeps the editor's decoded artwork while this instance lives, so that reopening the
+    // window does not decode it again. Nothing is decoded until a window first opens.
+    juce::SharedResourcePointer<SharedArtwork> editorArtwork;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };
