@@ -1,7 +1,9 @@
 // What hosts and validators do to a plug-in, done to the built Velloran.vst3 through JUCE's
 // VST3 hosting: odd block sizes and rates, empty blocks, rate changes without a release,
-// state and parameters from other threads while audio runs, the editor coming and going.
+// state and parameters from other threads while audio runs, the editor coming and going,
+// and no heap allocation while processing.
 
+#include "AllocationCounter.h"
 #include "HostedPlugin.h"
 #include "OfflineRender.h"
 
@@ -9,6 +11,7 @@
 
 #include <array>
 #include <atomic>
+#include <set>
 #include <thread>
 
 namespace
@@ -233,4 +236,77 @@ TEST (HostStress, EditorOpensAndClosesWhileAudioRuns)
     while (audio.blocksProcessed() < 100)
         std::this_thread::yield();
     EXPECT_FALSE (audio.sawNonFinite());
+}
+
+// Behind the framework's VST3 layers, processing still adds nothing to the heap once warmed
+// up: the window open and taking its news, the test tone sounding, and teaching, walking,
+// pedal and wheels on all channels in every block. JUCE 7's own VST3 layer copies a channel
+// map on every block (a fixed cost, even for an empty block), so each busy block is held to
+// exactly what an empty block costs; with a framework that does not allocate, that is zero.
+TEST (HostStress, ProcessingThroughTheBundleAddsNoAllocation)
+{
+    if (! velloran::test::countsMallocToo())
+        GTEST_SKIP() << "a sanitizer owns malloc here";
+
+    auto plugin = load (48000.0, 512);
+    ASSERT_NE (plugin, nullptr);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (16 * 1024);
+    juce::Random random (17);
+
+    auto allocationsOfBlock = [&] {
+        const velloran::test::ScopedAllocationCounter counter;
+        plugin->processBlock (buffer, midi);
+        return counter.count();
+    };
+
+    // Warming up also lets the host's own output event list grow to hold a busy block.
+    for (int block = 0; block < 10; ++block)
+    {
+        buffer.clear();
+        midi.clear();
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60 + block, (juce::uint8) 100), block);
+        for (int e = 0; e < 200; ++e)
+            midi.addEvent (juce::MidiMessage::aftertouchChange (2, 30 + e % 60, e % 128), e);
+        allocationsOfBlock();
+    }
+
+    std::set<std::size_t> emptyBlockCosts;
+    for (int block = 0; block < 20; ++block)
+    {
+        buffer.clear();
+        midi.clear();
+        emptyBlockCosts.insert (allocationsOfBlock());
+    }
+
+    ASSERT_EQ (emptyBlockCosts.size(), 1u) << "an empty block always costs the framework the same";
+    const auto frameworkCost = *emptyBlockCosts.begin();
+    int blocksAllocatingMore = 0;
+
+    for (int block = 0; block < 3000; ++block)
+    {
+        buffer.clear();
+        midi.clear();
+
+        for (int e = 0; e < 8; ++e)
+        {
+            const int kind = random.nextInt (10), channel = 1 + random.nextInt (16), note = 20 + random.nextInt (90);
+            const int position = random.nextInt (512);
+
+            if (kind < 5)      midi.addEvent (juce::MidiMessage::noteOn (channel, note, (juce::uint8) (1 + random.nextInt (127))), position);
+            else if (kind < 8) midi.addEvent (juce::MidiMessage::noteOff (channel, note), position);
+            else if (kind < 9) midi.addEvent (juce::MidiMessage::controllerEvent (channel, 64, random.nextBool() ? 127 : 0), position);
+            else               midi.addEvent (juce::MidiMessage::pitchWheel (channel, random.nextInt (16384)), position);
+        }
+
+        blocksAllocatingMore += allocationsOfBlock() > frameworkCost ? 1 : 0;
+
+        if (block % 50 == 0)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+
+    EXPECT_EQ (blocksAllocatingMore, 0) << "the framework's own cost is " << frameworkCost << " per block";
 }
