@@ -1,8 +1,8 @@
 // Cost of the editor window, painted with the software renderer into an image:
 // - opening (construct, load the layout, first full paint) and closing, the first window of
 //   an instance and again once that instance's shared artwork is decoded;
-// - an idle open window: one 33 ms refresh tick plus the repaint it causes (the keyboard
-//   area), at 800 x 414 and 1200 x 621; idle CPU = this time / 33 ms;
+// - an idle open window (one 33 ms refresh tick that finds nothing to repaint), and a tick
+//   that repaints the keyboard area, at 800 x 414 and 1200 x 621; CPU = time / 33 ms;
 // - painting the on-screen keyboard alone.
 
 #include "editor/PluginEditor.h"
@@ -80,8 +80,9 @@ void BM_EditorFullPaint (benchmark::State& state)
 }
 BENCHMARK (BM_EditorFullPaint)->Arg (800)->Arg (1200)->Unit (benchmark::kMillisecond);
 
-// The refresh tick alone: what an idle window would cost if the tick repainted nothing.
-void BM_EditorRefreshOnly (benchmark::State& state)
+// An idle open window: the refresh tick finds nothing changed and repaints nothing, so this
+// is all it costs; idle CPU = this time per 33 ms tick.
+void BM_EditorIdleTick (benchmark::State& state)
 {
     PluginProcessor processor;
     std::unique_ptr<PluginEditor> editor (dynamic_cast<PluginEditor*> (processor.createEditor()));
@@ -89,10 +90,15 @@ void BM_EditorRefreshOnly (benchmark::State& state)
 
     for (auto _ : state)
         editor->refreshNow();
-}
-BENCHMARK (BM_EditorRefreshOnly)->Unit (benchmark::kMicrosecond);
 
-void BM_EditorIdleTick (benchmark::State& state)
+    state.counters["cpuPercent"] = benchmark::Counter (0.033 / 100.0, benchmark::Counter::kIsIterationInvariantRate
+                                                                          | benchmark::Counter::kInvert);   // seconds per tick / 33 ms, in %
+}
+BENCHMARK (BM_EditorIdleTick)->Unit (benchmark::kMicrosecond);
+
+// A tick while something on the keyboard changes (a key, the cursor, a flash): the tick plus
+// the repaint of the keyboard's area it causes.
+void BM_EditorTickWithKeyboardRepaint (benchmark::State& state)
 {
     PluginProcessor processor;
     processor.userSettings.windowWidth = (int) state.range (0);
@@ -111,11 +117,11 @@ void BM_EditorIdleTick (benchmark::State& state)
         paintInto (*editor, image, keyboardArea);
     }
 
-    state.counters["idleCpuPercent"] = benchmark::Counter (0.033 / 100.0, benchmark::Counter::kIsIterationInvariantRate
-                                                                              | benchmark::Counter::kInvert);   // seconds per tick / 33 ms, in %
+    state.counters["cpuPercent"] = benchmark::Counter (0.033 / 100.0, benchmark::Counter::kIsIterationInvariantRate
+                                                                          | benchmark::Counter::kInvert);   // seconds per tick / 33 ms, in %
     state.SetLabel (juce::String (editor->getWidth()).toStdString() + " x " + juce::String (editor->getHeight()).toStdString());
 }
-BENCHMARK (BM_EditorIdleTick)->Arg (800)->Arg (1200)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_EditorTickWithKeyboardRepaint)->Arg (800)->Arg (1200)->Unit (benchmark::kMicrosecond);
 
 void BM_KeyboardPaint (benchmark::State& state)
 {

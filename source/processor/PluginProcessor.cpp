@@ -99,9 +99,9 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     bool resetDue = false;
     PositionInfo position;
 
-    if (auto* playHead = getPlayHead())
+    if (auto* hostPlayHead = getPlayHead())
     {
-        position = playHead->getPosition();
+        position = hostPlayHead->getPosition();
         const bool playing = position.hasValue() && position->getIsPlaying();
         resetDue = playing && ! wasPlaying;
         wasPlaying = playing;

@@ -257,3 +257,30 @@ TEST (EditorRefresh, ClosingWithKeyStateNewsQueuedIsHarmless)
     pump (50);   // whatever was still queued finds no window
     SUCCEED();
 }
+
+// An open window with nothing happening paints nothing: every refresh tick finds nothing
+// changed. A see-through probe over the whole window counts the paints that reach it.
+TEST (EditorRefresh, AnIdleWindowPaintsNothing)
+{
+    EditorOnScreen screen;
+
+    struct PaintProbe final : juce::Component
+    {
+        std::atomic<int> paints { 0 };
+        void paint (juce::Graphics&) override { ++paints; }
+    } probe;
+
+    probe.setInterceptsMouseClicks (false, false);
+    screen.editor->addAndMakeVisible (probe);
+    probe.setBounds (screen.editor->getLocalBounds());
+
+    pump (1500);   // the first paints, backdrop captures and fades settle
+    probe.paints = 0;
+    pump (1000);
+    EXPECT_EQ (probe.paints, 0) << "30 idle ticks";
+
+    // The probe does see a change: a pitch class switched on lights up on the keyboard.
+    screen.processor.keyStates[1] = ! screen.processor.keyStates[1];
+    pump (200);
+    EXPECT_GT (probe.paints, 0);
+}
