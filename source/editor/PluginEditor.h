@@ -7,7 +7,6 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
-#include <atomic>
 
 /** Velloran's window: the embedded layout scaled to the window, wired to the processor and
     refreshed from it every 33 ms, with the on-screen keyboard, the test-tone glow, the
@@ -53,6 +52,9 @@ private:
 
     void showSpeedSelection (int index);
     void showUnitSelection (int index);
+    /** Lights or darkens a toggle element of the layout (if the layout has it). */
+    void showToggled (const char* elementName, bool on);
+    void showToggledIfChanged (const char* elementName, bool on, bool& shown);
     void updateTransposeText();
     void setTranspose (int value);
     void radioGroupPressed (bool isSpeed, int index);
@@ -72,7 +74,6 @@ private:
     void refreshToggles();
     void refreshGlow();
     void keyStatesChanged() override;
-    void applyKeyStates();
     void midiLearnChanged (int) override {}
 
     int speedValue() const;
@@ -106,12 +107,6 @@ private:
     std::unique_ptr<juce::Label> versionLabel;
 
     bool firstTickDone = false;
-
-    /** Key-state news from the audio thread: a flag the refresh tick picks up. Posting a
-        message from the audio thread would take the message queue's lock and could grow
-        its storage; the flag costs one store, and news that arrives between two ticks is
-        folded into one update (which reads the current state anyway). */
-    std::atomic<bool> keyStatesPending { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };

@@ -135,14 +135,3 @@ bool PluginEditor::copyKeyStatesToKeyboard()
 
     return changed;
 }
-
-void PluginEditor::applyKeyStates()
-{
-    if (keyboard == nullptr)
-        return;
-
-    copyKeyStatesToKeyboard();
-    keyboard->repaint();
-    keyboard->setWalkState (asList (processorRef.getPressedNotes()), processorRef.firstInputNote,
-                            processorRef.lastTargetNote, processorRef.lastInterval);
-}

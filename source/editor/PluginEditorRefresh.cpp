@@ -11,10 +11,6 @@ constexpr juce::uint32 paleLime = 0xfff1ffcc;
 void PluginEditor::timerCallback()
 {
     firstTickDone = true;
-
-    if (keyStatesPending.exchange (false))
-        applyKeyStates();
-
     refreshFromProcessor();
 }
 
@@ -36,12 +32,7 @@ void PluginEditor::refreshFromProcessor()
         shownAutoWalk = autoWalkOn;
         showSpeedSelection (speed);
         showUnitSelection (unit);
-
-        if (auto* autoWalk = renderer->findElement ("auto_walk"))
-        {
-            autoWalk->toggled = autoWalkOn;
-            autoWalk->updateFrame();
-        }
+        showToggled ("auto_walk", autoWalkOn);
     }
 
     refreshToggles();
@@ -50,18 +41,7 @@ void PluginEditor::refreshFromProcessor()
     if (versionLabelTicks > 0 && versionLabel != nullptr && --versionLabelTicks == 0)
         versionLabel->setAlpha (0.0f);
 
-    const bool leadMode = processorRef.releaseMode == 0;
-
-    if (leadMode != shownSynthLeadMode)
-    {
-        shownSynthLeadMode = leadMode;
-
-        if (auto* element = renderer->findElement ("synth_lead_mode"))
-        {
-            element->toggled = leadMode;
-            element->updateFrame();
-        }
-    }
+    showToggledIfChanged ("synth_lead_mode", processorRef.releaseMode == 0, shownSynthLeadMode);
 }
 
 void PluginEditor::refreshWheels()
@@ -84,32 +64,17 @@ void PluginEditor::refreshWheels()
 
 void PluginEditor::refreshToggles()
 {
-    const bool toVelocity = processorRef.modWheelToVel;
-
-    if (toVelocity != shownModWheelToVel)
-    {
-        shownModWheelToVel = toVelocity;
-
-        if (auto* element = renderer->findElement ("mw_to_vel"))
-        {
-            element->toggled = toVelocity;
-            element->updateFrame();
-        }
-    }
-
+    showToggledIfChanged ("mw_to_vel", processorRef.modWheelToVel, shownModWheelToVel);
     updateTransposeText();
+    showToggledIfChanged ("test_tone", processorRef.synthEnabled, shownSynthEnabled);
+}
 
-    const bool synthOn = processorRef.synthEnabled;
-
-    if (synthOn != shownSynthEnabled)
+void PluginEditor::showToggledIfChanged (const char* elementName, bool on, bool& shown)
+{
+    if (on != shown)
     {
-        shownSynthEnabled = synthOn;
-
-        if (auto* element = renderer->findElement ("test_tone"))
-        {
-            element->toggled = synthOn;
-            element->updateFrame();
-        }
+        shown = on;
+        showToggled (elementName, on);
     }
 }
 
@@ -143,6 +108,8 @@ void PluginEditor::refreshGlow()
 
 void PluginEditor::keyStatesChanged()
 {
-    // Audio thread: hand over only.
-    keyStatesPending.store (true);
+    // Audio thread. Nothing to hand over: every refresh tick compares the processor's key
+    // states with what the keyboard shows (they also change without news, when the host
+    // restores a state), so the next tick shows the change. Posting a message from here
+    // would take the message queue's lock and, with JUCE 7 on Linux, allocate.
 }

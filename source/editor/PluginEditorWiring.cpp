@@ -235,24 +235,21 @@ void PluginEditor::radioGroupReleased (bool isSpeed)
 void PluginEditor::showSpeedSelection (int index)
 {
     for (int i = 0; i < 6; ++i)
-    {
-        if (auto* element = renderer->findElement (speedNames[i]))
-        {
-            element->toggled = i == index;
-            element->updateFrame();
-        }
-    }
+        showToggled (speedNames[i], i == index);
 }
 
 void PluginEditor::showUnitSelection (int index)
 {
     for (int i = 0; i < 3; ++i)
+        showToggled (unitNames[i], i == index);
+}
+
+void PluginEditor::showToggled (const char* elementName, bool on)
+{
+    if (auto* element = renderer->findElement (elementName))
     {
-        if (auto* element = renderer->findElement (unitNames[i]))
-        {
-            element->toggled = i == index;
-            element->updateFrame();
-        }
+        element->toggled = on;
+        element->updateFrame();
     }
 }
 
