@@ -30,15 +30,15 @@ TEST (AutoWalkClock, TickLengthFromSpeedAndUnit)
 TEST (AutoWalkClock, SyncedTicksFallOnTheGrid)
 {
     // 8th triplets at 120 bpm, 48 kHz: one tick every 8000 samples.
-    double last = -1.0;
+    SyncedPhase phase;
     std::vector<int> absolute;
     const double quartersPerSample = 2.0 / 48000.0;
 
     for (int block = 0; block < 100; ++block)
     {
         const double start = block * 512 * quartersPerSample;
-        const auto ticks = syncedTicks (last, start, start + 512 * quartersPerSample, 1.0 / 3.0, 512);
-        for (int position : positionsOf (ticks))
+        const SyncedBlock span { start, start + 512 * quartersPerSample, 512 };
+        for (int position : positionsOf (syncedTicks (phase, span, 0, 512, 1.0 / 3.0)))
             absolute.push_back (block * 512 + position);
     }
 
@@ -47,23 +47,48 @@ TEST (AutoWalkClock, SyncedTicksFallOnTheGrid)
         EXPECT_NEAR (absolute[i], 8000 * (int) (i + 1), 1);
 }
 
-TEST (AutoWalkClock, SyncedJumpsBurstForwardAndWaitBackward)
+TEST (AutoWalkClock, SyncedTicksInPartsOfABlockCountFromTheirStart)
 {
-    double last = 2.0;
-    // Forward to quarter 10 with 16th ticks: 31 missed lines, at most 16 now, at sample 0.
-    auto ticks = syncedTicks (last, 10.0, 10.02, 0.25, 512);
-    EXPECT_EQ (positionsOf (ticks), std::vector<int> (16, 0));
-    EXPECT_DOUBLE_EQ (last, 6.0);
+    // Quarter ticks, a block of 4800 samples spanning quarters 0 … 2.
+    const SyncedBlock block { 0.0, 2.0, 4800 };
 
-    ticks = syncedTicks (last, 10.02, 10.04, 0.25, 512);
-    EXPECT_EQ (ticks.count, 16);
-    EXPECT_DOUBLE_EQ (last, 10.0);
+    // Seeded at sample 1200 (quarter 0.5): the first tick is half a tick later or more.
+    SyncedPhase phase;
+    EXPECT_EQ (positionsOf (syncedTicks (phase, block, 1200, 2000, 1.0)), std::vector<int> {});
+    EXPECT_DOUBLE_EQ (phase.lastTickPpq, 0.5);
+    EXPECT_EQ (positionsOf (syncedTicks (phase, block, 2000, 3000, 1.0)), std::vector<int> { 2400 });
+    EXPECT_EQ (positionsOf (syncedTicks (phase, block, 3000, 4800, 1.0)), std::vector<int> {}) << "quarter 2 is the next block's";
+    EXPECT_DOUBLE_EQ (phase.lastTickPpq, 1.0);
 
-    // Backward: nothing until the host passes the last tick again.
-    ticks = syncedTicks (last, 4.0, 4.5, 0.25, 512);
-    EXPECT_EQ (ticks.count, 0);
-    ticks = syncedTicks (last, 10.0, 10.5, 0.25, 512);
-    EXPECT_EQ (positionsOf (ticks), std::vector<int> { 256 });
+    // A budget caps the ticks of a part.
+    SyncedPhase busy;
+    busy.seedAt (-0.01);
+    EXPECT_EQ (syncedTicks (busy, block, 0, 4800, 0.125, 3).count, 3);
+}
+
+TEST (AutoWalkClock, RelocationContinuesOnTheGrid)
+{
+    struct Case { double expected, start; bool relocated; };
+    const Case cases[] {
+        { 4.0, 4.0, false }, { 4.0, 4.009, false }, { 4.0, 3.995, false },   // tempo drift
+        { 4.0, 0.0, true }, { 4.0, 68.0, true }, { 4.0, 4.02, true },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (isRelocation (c.expected, c.start), c.relocated) << c.expected << " → " << c.start;
+
+    // Back to a loop start on a grid line: the line itself is the next tick.
+    SyncedPhase phase;
+    phase.seedAt (3.5);
+    phase.relocateTo (0.0, 0.5);
+    EXPECT_EQ (positionsOf (syncedTicks (phase, { 0.0, 0.25, 600 }, 0, 600, 0.5)), std::vector<int> { 0 });
+
+    // Forward between lines: the next line after the new position, nothing jumped over.
+    phase.relocateTo (64.3, 0.25);
+    EXPECT_EQ (positionsOf (syncedTicks (phase, { 64.3, 64.6, 600 }, 0, 600, 0.25)), std::vector<int> { 400 });
+
+    // A hair past a line (the host's rounding) counts as on it.
+    phase.relocateTo (8.0000000001, 1.0);
+    EXPECT_EQ (positionsOf (syncedTicks (phase, { 8.0000000001, 8.5, 600 }, 0, 600, 1.0)), std::vector<int> { 0 });
 }
 
 TEST (AutoWalkClock, FreeRunningCarriesItsPhaseAcrossBlocks)

@@ -43,9 +43,9 @@ TEST (AutoWalk, FreeRunningReStrikesTheAnchorEveryPeriod)
         start += size;
     }
 
-    // Re-strikes count from the anchor's block start: note-off then note-on, same note.
-    EXPECT_EQ (describe (all), (Strings { "off64@24000", "on64@24000", "off64@48000", "on64@48000",
-                                          "off64@72000", "on64@72000" }));
+    // Re-strikes count from the anchor's own sample: note-off then note-on, same note.
+    EXPECT_EQ (describe (all), (Strings { "off64@24100", "on64@24100", "off64@48100", "on64@48100",
+                                          "off64@72100", "on64@72100" }));
 }
 
 TEST (AutoWalk, SyncedEighthTripletsLandOnTheGrid)

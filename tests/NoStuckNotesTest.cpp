@@ -54,9 +54,15 @@ TEST (NoStuckNotes, RandomPlayingNeverLeavesANoteOn)
         {
             std::vector<juce::MidiMessage> in;
 
-            for (int e = random.nextInt (4); --e >= 0;)
+            // Positions in time order, so that what this test thinks is held is what the
+            // engine hears.
+            std::vector<int> positions ((size_t) random.nextInt (4));
+            for (auto& position : positions)
+                position = random.nextInt (256);
+            std::sort (positions.begin(), positions.end());
+
+            for (const int position : positions)
             {
-                const int position = random.nextInt (256);
                 const int note = 40 + random.nextInt (30);
                 const int channel = 1 + random.nextInt (3);
 
@@ -76,7 +82,6 @@ TEST (NoStuckNotes, RandomPlayingNeverLeavesANoteOn)
                 }
             }
 
-            std::sort (in.begin(), in.end(), [] (auto& a, auto& b) { return a.getTimeStamp() < b.getTimeStamp(); });
 
             if (random.nextInt (50) == 0 && transportChanges++ < 3)
                 h.playHead.playing = ! h.playHead.playing;

@@ -34,20 +34,46 @@ void RandomPerformer::nextBlock (juce::MidiBuffer& midi, int numSamples, PluginP
         playHead.bpm = 30.0 + random.nextInt (300);
         ppq += random.nextInt ({ -8, 40 });   // jumps both ways
     }
+    if (random.nextInt (400) == 0)
+        recallAProject (processor);
+    if (random.nextInt (300) == 0)
+        processor.synthEnabled = ! processor.synthEnabled;
+    if (random.nextInt (400) == 0)
+    {
+        // Loop a stretch of a few beats, or stop looping.
+        loopStart = std::floor (ppq) + random.nextInt (4) * 0.25;
+        loopEnd = random.nextBool() ? loopStart + 0.5 + random.nextInt (16) * 0.25 : -1.0;
+    }
 
-    ppq += numSamples / 48000.0 * playHead.bpm / 60.0;
     playHead.ppq = ppq;
+    ppq += numSamples / 48000.0 * playHead.bpm / 60.0;
+
+    if (loopEnd > loopStart && ppq >= loopEnd)
+        ppq = loopStart + (ppq - loopEnd);
 
     if (numSamples <= 0)
         return;
 
-    for (int events = random.nextInt (9); --events >= 0;)
+    // Positions in time order, so that what `held` says is what the engine hears.
+    std::array<int, 8> positions {};
+    const int count = random.nextInt (9);
+    for (int i = 0; i < count; ++i)
+        positions[(size_t) i] = random.nextInt (numSamples);
+    std::sort (positions.begin(), positions.begin() + count);
+
+    for (int i = 0; i < count; ++i)
     {
-        const int position = random.nextInt (numSamples);
+        const int position = positions[(size_t) i];
         const int channel = random.nextInt (16);
         const int kind = random.nextInt (100);
 
-        if (kind < 45)
+        if (kind < 5)
+        {
+            // The key just let go, struck again at once (with the pedal down, a re-strike).
+            add (midi, position, 0x90 | lastReleasedChannel, lastReleasedNote, 1 + random.nextInt (127));
+            held[(size_t) lastReleasedChannel][(size_t) lastReleasedNote] = true;
+        }
+        else if (kind < 45)
         {
             const int note = random.nextInt ({ 20, 110 });   // both teaching and walking notes
             add (midi, position, 0x90 | channel, note, 1 + random.nextInt (127));
@@ -67,6 +93,8 @@ void RandomPerformer::nextBlock (juce::MidiBuffer& midi, int numSamples, PluginP
                     else
                         add (midi, position, 0x90 | channel, note, 0);
                     held[(size_t) channel][(size_t) note] = false;
+                    lastReleasedNote = note;
+                    lastReleasedChannel = channel;
                     break;
                 }
             }
@@ -78,6 +106,20 @@ void RandomPerformer::nextBlock (juce::MidiBuffer& midi, int numSamples, PluginP
         else if (kind < 98) add (midi, position, 0xa0 | channel, random.nextInt (128), random.nextInt (128));
         else                add (midi, position, 0xc0 | channel, random.nextInt (128));
     }
+}
+
+void RandomPerformer::recallAProject (PluginProcessor& processor)
+{
+    // What a recalled project or preset changes under the audio thread while keys are held.
+    // The range stays above the lowest notes, which tests keep for teaching.
+    processor.keySnapStart = 36 + random.nextInt (25);
+    processor.keySnapEnd = 70 + random.nextInt (40);
+    processor.releaseMode = random.nextInt (2);
+    processor.pedalHoldsAnchor = random.nextBool();
+    processor.overlapNotes = random.nextBool();
+    processor.autoWalkEnabled = random.nextBool();
+    processor.keySnapAdditive = random.nextBool();
+    *processor.autoWalkUnitParam = random.nextInt (3);
 }
 
 void RandomPerformer::releaseEverything (juce::MidiBuffer& midi)
@@ -118,16 +160,24 @@ std::string OutputChecker::addBlock (const juce::MidiBuffer& midi, int numSample
                 return "data byte out of range in status " + std::to_string (status);
 
         auto& channelNotes = sounding[(size_t) (status & 0x0f)];
+        const auto where = " key " + std::to_string (d[1]) + " channel " + std::to_string ((status & 0x0f) + 1)
+                         + " at " + std::to_string (event.samplePosition);
 
         if ((status & 0xf0) == 0x90 && d[2] > 0)
         {
+            if (channelNotes[d[1]])
+                return "note-on for a sounding" + where;
+
             channelNotes[d[1]] = true;
             ++noteOns;
         }
         else if ((status & 0xf0) == 0x80 || (status & 0xf0) == 0x90)
+        {
+            if (! channelNotes[d[1]])
+                return "note-off for a silent" + where;
+
             channelNotes[d[1]] = false;
-        else if ((status & 0xf0) == 0xb0 && d[1] == 123)
-            channelNotes.fill (false);
+        }
     }
 
     return {};

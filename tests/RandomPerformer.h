@@ -6,10 +6,12 @@
 
 namespace velloran::test
 {
-/** A seeded, busy and careless player: all sixteen channels, overlapping and repeated
-    note-ons, teaching chords, pedal, wheels, a learned controller, transpose automation,
-    auto walk toggling, transport starts and tempo jumps. Writes straight into a MidiBuffer
-    the caller has sized, so it allocates nothing itself. */
+/** A seeded, busy and careless player in a busy host: all sixteen channels, overlapping
+    and repeated note-ons, keys struck again right after their release, teaching chords,
+    pedal, wheels, a learned controller, transpose automation, auto walk and test-tone
+    toggling, project recalls that move the range and switch modes, transport starts, tempo
+    changes, loops and jumps of the play head. Writes straight into a MidiBuffer the caller
+    has sized, so it allocates nothing itself. */
 class RandomPerformer
 {
 public:
@@ -24,17 +26,23 @@ public:
 private:
     void add (juce::MidiBuffer& midi, int position, int status, int data1, int data2 = -1);
 
+    void recallAProject (PluginProcessor& processor);
+
     juce::Random random;
     std::array<std::array<bool, 128>, 16> held {};
     double ppq = 0.0;
+    double loopStart = 0.0, loopEnd = -1.0;   // no loop while loopEnd < loopStart
+    int lastReleasedNote = 60, lastReleasedChannel = 0;
 };
 
 /** Tracks every note-on/note-off (per channel and note) of a stream of output blocks and
-    checks that each message is well-formed. */
+    checks, block by block, that each message is well-formed and that the stream stays
+    balanced: no note-on for a key already sounding, no note-off for a silent key. An
+    all-notes-off is only a safety net: it ends nothing here, every note needs its own. */
 class OutputChecker
 {
 public:
-    /** Returns a description of the first malformed message, or an empty string. */
+    /** Returns a description of the first malformed or unbalanced message, or an empty string. */
     std::string addBlock (const juce::MidiBuffer& midi, int numSamples);
 
     /** Notes still sounding, as "note/channel". */

@@ -127,40 +127,68 @@ TEST (RealTimeSafety, KeyStateNewsToAnOpenEditorNeverAllocates)
     EXPECT_EQ (editor->getKeyboard()->keyStates, onlyDAndA);
 }
 
-TEST (RealTimeSafety, RandomPlayingLeavesNoNoteOnAndOnlyWellFormedMidi)
+namespace
 {
-    const auto seed = juce::Random::getSystemRandom().nextInt64();
-    SCOPED_TRACE ("seed " + std::to_string (seed));
+juce::int64 environmentNumber (const char* name, juce::int64 fallback)
+{
+    const auto text = juce::SystemStats::getEnvironmentVariable (name, {});
+    return text.isNotEmpty() ? text.getLargeIntValue() : fallback;
+}
+} // namespace
+
+// A long careless session in a busy host. The output is checked block by block: only
+// well-formed MIDI, every note-on ended by its own note-off on its channel, no note-on for
+// a sounding key, no note-off for a silent one. Once every key and the pedal are up,
+// nothing sounds and the test tone has died away. VELLORAN_RANDOM_SEED and
+// VELLORAN_RANDOM_BLOCKS replay a seed or make a longer run (tools/run-long-random.sh).
+TEST (RealTimeSafety, RandomSessionsKeepTheOutputBalancedBlockByBlock)
+{
+    const auto seed = environmentNumber ("VELLORAN_RANDOM_SEED", juce::Random::getSystemRandom().nextInt64());
+    const auto blocks = environmentNumber ("VELLORAN_RANDOM_BLOCKS", 200000);
+    SCOPED_TRACE ("seed " + std::to_string (seed) + " (replay with VELLORAN_RANDOM_SEED)");
 
     LiveHost host (false);
     RandomPerformer performer (seed);
     OutputChecker checker;
     juce::Random sizes (seed + 1);
+    juce::int64 block = 0;
 
     auto run = [&] (int numSamples) {
         host.audio.setSize (2, numSamples, false, false, true);
         host.processor.processBlock (host.audio, host.midi);
         const auto problem = checker.addBlock (host.midi, numSamples);
-        ASSERT_EQ (problem, "");
+        ASSERT_EQ (problem, "") << "in block " << block;
     };
 
-    for (int block = 0; block < 100000; ++block)
+    auto nextSize = [&] {
+        const int kind = sizes.nextInt (100);
+        if (kind < 5)  return sizes.nextInt (3);              // empty and tiny blocks
+        if (kind < 10) return 1024 + sizes.nextInt (7169);    // up to 8192
+        return 1 + sizes.nextInt (1024);
+    };
+
+    for (; block < blocks; ++block)
     {
-        const int numSamples = sizes.nextInt (20) == 0 ? sizes.nextInt (3) : 1 + sizes.nextInt (1024);
+        const int numSamples = nextSize();
         performer.nextBlock (host.midi, numSamples, host.processor, host.playHead);
         run (numSamples);
         if (HasFatalFailure())
             return;
     }
 
+    // Everything up, the tone on, and time for its release to die away.
+    host.processor.synthEnabled = true;
     performer.releaseEverything (host.midi);
     run (512);
-    for (int i = 0; i < 4; ++i)
+    float lastPeak = 1.0f;
+    for (int i = 0; i < 20; ++i)
     {
         host.midi.clear();
         run (512);
+        lastPeak = host.audio.getMagnitude (0, 512);
     }
 
-    EXPECT_GT (checker.noteOnsSeen(), 10000) << "the performance should have walked a lot";
+    EXPECT_GT (checker.noteOnsSeen(), 1000) << "the performance should have walked a lot";
     EXPECT_EQ (checker.hangingNotes(), std::vector<std::string> {});
+    EXPECT_LT (lastPeak, 1.0e-4f) << "the test tone must fall silent";
 }

@@ -95,9 +95,36 @@ TEST (UserSettings, BadFilesKeepTheDefaults)
     }
 }
 
-TEST (UserSettings, AnEmptyPathDisablesSaving)
+TEST (UserSettings, AnInstanceWritesOnlyWhatItChanged)
 {
-    UserSettings settings;
-    settings.save();   // nothing to write to, nothing happens
-    EXPECT_EQ (settings.settingsFile, juce::File());
+    // Two instances share the file. Each one's choice survives the other one's removal,
+    // and an instance that changed nothing writes nothing back.
+    SettingsFolder settings;
+    auto a = std::make_unique<PluginProcessor>();
+    auto b = std::make_unique<PluginProcessor>();
+
+    a->userSettings.synthEnabled = false;
+    a->userSettings.save();
+    b->userSettings.windowWidth = 1100;
+    b->userSettings.save();
+
+    a.reset();
+    b.reset();
+
+    const auto xml = juce::parseXML (settings.file());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getChildByName ("Synth")->getStringAttribute ("enabled"), "0");
+    EXPECT_EQ (xml->getChildByName ("WindowSize")->getStringAttribute ("width"), "1100");
+
+    // A later change by the first-loaded instance still wins over an older one.
+    PluginProcessor c, d;
+    d.userSettings.synthEnabled = true;
+    d.userSettings.save();
+    c.userSettings.windowWidth = 700;
+    c.userSettings.save();
+    EXPECT_TRUE (c.userSettings.synthEnabled) << "the record follows the file";
+
+    PluginProcessor e;
+    EXPECT_TRUE (e.userSettings.synthEnabled);
+    EXPECT_EQ (e.userSettings.windowWidth, 700);
 }

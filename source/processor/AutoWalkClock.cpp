@@ -18,41 +18,61 @@ double tickLengthInQuarters (int speed, int unit) noexcept
     }
 }
 
-TickList syncedTicks (double& lastStepPpq, double blockStartPpq, double blockEndPpq,
-                      double tickQuarters, int numSamples) noexcept
+void SyncedPhase::relocateTo (double ppq, double tickQuarters) noexcept
+{
+    // A position a hair past a grid line (host rounding) still counts as on it.
+    const double nextLine = tickQuarters * std::ceil (ppq / tickQuarters - 1.0e-6);
+    seedAt (nextLine - tickQuarters);
+}
+
+bool isRelocation (double expectedStartPpq, double blockStartPpq) noexcept
+{
+    return std::abs (blockStartPpq - expectedStartPpq) > relocationToleranceQuarters;
+}
+
+TickList syncedTicks (SyncedPhase& phase, const SyncedBlock& block, int fromSample, int toSample,
+                      double tickQuarters, int maxTicks) noexcept
 {
     TickList ticks;
+    const int n = block.numSamples;
+    fromSample = std::clamp (fromSample, 0, n);
+    toSample = std::clamp (toSample, fromSample, n);
+    maxTicks = std::min (maxTicks, maxTicksPerBlock);
 
-    if (numSamples <= 0 || tickQuarters <= 0.0 || ! (blockEndPpq > blockStartPpq))
+    if (n <= 0 || toSample <= fromSample || tickQuarters <= 0.0 || ! (block.endPpq > block.startPpq))
         return ticks;
 
-    if (lastStepPpq < 0.0)
-        lastStepPpq = blockStartPpq;
+    if (! phase.seeded)
+        phase.seedAt (block.ppqAt (fromSample));
 
-    const double span = blockEndPpq - blockStartPpq;
+    const double spanEnd = block.ppqAt (toSample);
+    const double blockSpan = block.endPpq - block.startPpq;
 
-    for (double line = tickQuarters * std::ceil ((lastStepPpq + tickQuarters / 2.0) / tickQuarters);
-         line < blockEndPpq && ! ticks.isFull();
+    // The first grid line at least half a tick after the last tick: a tick that came a
+    // little early (tempo moved within the block) is not played twice.
+    for (double line = tickQuarters * std::ceil ((phase.lastTickPpq + tickQuarters / 2.0) / tickQuarters);
+         line < spanEnd && ticks.count < maxTicks;
          line += tickQuarters)
     {
-        const auto position = (int) ((double) numSamples * (line - blockStartPpq) / span);
-        ticks.add (std::clamp (position, 0, numSamples - 1));
-        lastStepPpq = line;
+        const auto position = (int) ((double) n * (line - block.startPpq) / blockSpan);
+        ticks.add (std::clamp (position, fromSample, toSample - 1));
+        phase.lastTickPpq = line;
     }
 
     return ticks;
 }
 
-TickList freeRunningTicks (double& samplesSinceStep, double periodSamples, int numSamples) noexcept
+TickList freeRunningTicks (double& samplesSinceStep, double periodSamples, int numSamples, int maxTicks) noexcept
 {
     TickList ticks;
+    maxTicks = std::min (maxTicks, maxTicksPerBlock);
 
     if (periodSamples <= 0.0 || numSamples <= 0)
         return ticks;
 
     double next = periodSamples - samplesSinceStep;
 
-    while (next < (double) numSamples && ! ticks.isFull())
+    while (next < (double) numSamples && ticks.count < maxTicks)
     {
         ticks.add (std::min ((int) std::max (next, 0.0), numSamples - 1));
         next += periodSamples;

@@ -3,8 +3,10 @@
 #include <array>
 #include <cstddef>
 
-// Note-offs of overlapped walk notes whose 2 ms overlap runs past the end of a block.
-// Every one is kept (a dropped note-off is a stuck note) and sent in the next block.
+// Note-offs of overlapped walk notes, waiting for their 2 ms overlap to run out. Each waits
+// here until the engine reaches its sample, in this block or a later one: a note that is
+// struck again in the meantime takes its note-off out early (see sendNoteOn), and every
+// other one is sent on time. None is ever dropped; a dropped note-off is a stuck note.
 namespace velloran
 {
 class DeferredNoteOffs
@@ -14,7 +16,7 @@ public:
     {
         int channel = 1;
         int note = -1;
-        int time = 0;   // sample position in the next block
+        int time = 0;   // sample position, counted from the start of the current block
     };
 
     static constexpr int capacity = 128;
@@ -29,6 +31,54 @@ public:
         return true;
     }
 
+    /** Takes out the note-off queued for this key, if any; true when there was one. */
+    bool remove (int channel, int note) noexcept
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            if (entries[(std::size_t) i].channel == channel && entries[(std::size_t) i].note == note)
+            {
+                eraseAt (i);
+                return true;
+            }
+        }
+
+        return false;
+    }
+
+    /** Takes out the earliest note-off due at or before `time`, in queue order among equals.
+        Returns false when none is due. */
+    bool popDue (int time, NoteOff& result) noexcept
+    {
+        int earliest = -1;
+
+        for (int i = 0; i < count; ++i)
+            if (entries[(std::size_t) i].time <= time && (earliest < 0 || entries[(std::size_t) i].time < entries[(std::size_t) earliest].time))
+                earliest = i;
+
+        if (earliest < 0)
+            return false;
+
+        result = entries[(std::size_t) earliest];
+        eraseAt (earliest);
+        return true;
+    }
+
+    /** Moves every waiting time to the next block's sample count. */
+    void advanceBlock (int numSamples) noexcept
+    {
+        for (int i = 0; i < count; ++i)
+            entries[(std::size_t) i].time -= numSamples;
+    }
+
+    /** Brings note-offs carried into a block shorter than their wait to its last sample. */
+    void limitTimes (int lastSample) noexcept
+    {
+        for (int i = 0; i < count; ++i)
+            if (entries[(std::size_t) i].time > lastSample)
+                entries[(std::size_t) i].time = lastSample;
+    }
+
     bool empty() const noexcept { return count == 0; }
     int size() const noexcept   { return count; }
     void clear() noexcept       { count = 0; }
@@ -37,6 +87,14 @@ public:
     const NoteOff* end() const noexcept   { return entries.data() + count; }
 
 private:
+    void eraseAt (int i) noexcept
+    {
+        for (int j = i + 1; j < count; ++j)
+            entries[(std::size_t) j - 1] = entries[(std::size_t) j];
+
+        --count;
+    }
+
     std::array<NoteOff, capacity> entries {};
     int count = 0;
 };

@@ -54,6 +54,14 @@ public:
     int back() const noexcept                { return notes[(std::size_t) count - 1]; }
     void clear() noexcept                    { count = 0; }
 
+    int countOf (int note) const noexcept
+    {
+        int found = 0;
+        for (int i = 0; i < count; ++i)
+            found += notes[(std::size_t) i] == note ? 1 : 0;
+        return found;
+    }
+
     /** Removes the oldest occurrence of the note, if any. */
     void removeFirst (int note) noexcept
     {

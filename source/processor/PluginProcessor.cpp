@@ -6,7 +6,6 @@
 
 namespace
 {
-constexpr int midiBufferReserveBytes = 64 * 1024;
 constexpr int learnAnnouncementIntervalMs = 20;
 
 juce::String choiceText (int value, std::initializer_list<const char*> names)
@@ -17,10 +16,19 @@ juce::String choiceText (int value, std::initializer_list<const char*> names)
     return juce::String (value);
 }
 
+/** An integer parameter that hosts show with its steps (stepped automation lanes, stepped
+    controls): the framework's own reports itself continuous. */
+class SteppedIntParameter final : public juce::AudioParameterInt
+{
+public:
+    using juce::AudioParameterInt::AudioParameterInt;
+    bool isDiscrete() const override { return true; }
+};
+
 std::unique_ptr<juce::AudioParameterInt> makeIntParameter (const char* id, const char* name, int minimum, int maximum,
                                                            int defaultValue, std::function<juce::String (int, int)> toText)
 {
-    return std::make_unique<juce::AudioParameterInt> (juce::ParameterID { id, 1 }, name, minimum, maximum, defaultValue,
+    return std::make_unique<SteppedIntParameter> (juce::ParameterID { id, 1 }, name, minimum, maximum, defaultValue,
                                                       juce::AudioParameterIntAttributes().withStringFromValueFunction (std::move (toText)));
 }
 } // namespace
@@ -92,6 +100,7 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 {
     juce::ScopedNoDenormals noDenormals;
     const int numSamples = buffer.getNumSamples();
+    bypassed = false;
 
     deliverMissedKeyStateNotifications();
 
@@ -115,33 +124,40 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
         lastTranspose = transpose;
     }
 
-    const int oldSoundingNote = soundingNote;
-    const int oldSoundingChannel = soundingChannel;
-
-    if (resetDue)
-        resetWalk();
-
     keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
 
     outputMidi.ensureSize (midiBufferReserveBytes);
     outputMidi.clear();
 
-    flushDeferredNoteOffs (numSamples, resetDue);
+    updateTestToneSwitch();
 
-    if (resetDue)
+    if (numSamples > 0)
     {
-        if (oldSoundingNote >= 0)
-            sendNoteOff (oldSoundingChannel, oldSoundingNote, 0);
+        pendingNoteOffs.limitTimes (numSamples - 1);
 
-        sendAllNotesOff (oldSoundingChannel, 0);
+        if (resetDue)
+            resetWalk (0);
+    }
+    else if (resetDue)
+    {
+        // An empty block has no sample for the reset's note-offs: the next one does it.
+        wasPlaying = false;
+        lastTranspose = std::numeric_limits<int>::min();
     }
 
+    beginAutoWalkBlock (position, numSamples);
     handleControllers (midi);
 
+    // Events, the auto walk's ticks and the overlap note-offs take their turns in time order.
     for (const auto event : midi)
-        handleMessage (event, numSamples);
+    {
+        advanceTo (juce::jlimit (0, numSamples, event.samplePosition), event.samplePosition);
+        handleMessage (event);
+    }
 
-    runAutoWalkClock (position, numSamples);
+    advanceTo (numSamples, numSamples - 1);
+    pendingNoteOffs.advanceBlock (numSamples);
+    finishAutoWalkBlock();
 
     midi.swapWith (outputMidi);
 
@@ -151,121 +167,74 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     renderTestTone (buffer);
 }
 
-void PluginProcessor::resetWalk()
+void PluginProcessor::advanceTo (int position, int flushLimit)
 {
-    soundingNote = -1;
-    soundingTrigger = -1;
+    runAutoWalkClock (clockPosition, position);
+    clockPosition = std::max (clockPosition, position);
+    flushDeferredNoteOffsDueBy (flushLimit);
+}
 
-    toneAllOff();
+void PluginProcessor::flushDeferredNoteOffsDueBy (int time)
+{
+    velloran::DeferredNoteOffs::NoteOff noteOff;
+
+    while (pendingNoteOffs.popDue (time, noteOff))
+        sendNoteOff (noteOff.channel, noteOff.note, noteOff.time);
+}
+
+void PluginProcessor::resetWalk (int position)
+{
+    const int oldChannel = soundingChannel;
+
+    // The note-offs still waiting go out first, then the walk note's own, then one for
+    // anything else still sounding; the all-notes-off only backs them up.
+    for (const auto& noteOff : pendingNoteOffs)
+        sendNoteOff (noteOff.channel, noteOff.note, position);
+
+    pendingNoteOffs.clear();
+    endWalk (position);
+    endEveryOutputNote (position);
+    sendAllNotesOff (oldChannel, position);
+
+    synth.allNotesOff (0, true);
+    forgetHeldKeys();
 
     {
         const std::lock_guard<std::mutex> lock (heldNotesLock);
-        heldInputNotes.clear();
-        heldInputOrder.clear();
         pressedNotes.clear();
     }
 
     snapChordNotes.clear();
-
-    firstNote = -1;
-    firstInputNote = -1;
-    outputNote = -1;
-    displayedOutputNote.exchange (-1);
-    lastInterval = 0;
-    lastTargetNote = -1;
-    // Deferred note-offs are kept: they are sent at the start of this block, before the
-    // all-notes-off, so a note on another channel cannot hang.
-
     sustainDown = false;
     pendingAnchorRelease = -1;
 
     autoWalkState = autoWalkEnabled ? Armed : Off;
     autoWalkNote = -1;
     autoWalkStep = 0;
-    lastStepPpq = -1.0;
+    syncedPhase.clear();
     samplesSinceStep = 0.0;
     pitchWheelValue = 8192;
 }
 
-void PluginProcessor::flushDeferredNoteOffs (int numSamples, bool atBlockStart)
+void PluginProcessor::forgetHeldKeys()
 {
-    // An empty block has no sample to put them on; they wait for the next one.
-    if (numSamples <= 0)
-        return;
-
-    for (const auto& noteOff : pendingNoteOffs)
-    {
-        sendNoteOff (noteOff.channel, noteOff.note, atBlockStart ? 0 : std::min (numSamples - 1, noteOff.time));
-        toneNoteOff (noteOff.note);
-    }
-
-    pendingNoteOffs.clear();
+    // Keys still down after a reset are forgotten: their note-offs find nothing to undo,
+    // and they walk again only when pressed again.
+    for (auto& key : heldKeys)
+        if (key.kind != HeldKey::up)
+            key = { HeldKey::ended, 0 };
 }
 
-//==============================================================================
-void PluginProcessor::sendNoteOn (int channel, int note, int velocity, int position)
+void PluginProcessor::updateTestToneSwitch()
 {
-    const juce::uint8 data[] { (juce::uint8) (0x90 | juce::jlimit (0, 15, channel - 1)),
-                               (juce::uint8) (note & 0x7f),
-                               (juce::uint8) std::min (velocity, 127) };
-    outputMidi.addEvent (data, 3, position);
-}
+    // Read once per block, so every call of the block agrees. Switching the tone off ends
+    // its voices at once: the note-offs that arrive while it is off never reach them.
+    const bool enabled = synthEnabled;
 
-void PluginProcessor::sendNoteOff (int channel, int note, int position)
-{
-    const juce::uint8 data[] { (juce::uint8) (0x80 | juce::jlimit (0, 15, channel - 1)),
-                               (juce::uint8) (note & 0x7f),
-                               0 };
-    outputMidi.addEvent (data, 3, position);
-}
+    if (toneOn && ! enabled)
+        synth.allNotesOff (0, false);
 
-void PluginProcessor::sendNoteOffAfterOverlap (int channel, int note, int position, int numSamples)
-{
-    const int offPosition = position + overlapSamples;
-
-    if (offPosition < numSamples)
-    {
-        sendNoteOff (channel, note, offPosition);
-        toneNoteOff (note);
-    }
-    else if (! pendingNoteOffs.push ({ channel, note, offPosition - numSamples }))
-    {
-        // The queue only fills up under absurd note rates; ending the note early beats a hang.
-        sendNoteOff (channel, note, std::max (0, numSamples - 1));
-        toneNoteOff (note);
-    }
-}
-
-void PluginProcessor::sendAllNotesOff (int channel, int position)
-{
-    const juce::uint8 data[] { (juce::uint8) (0xb0 | juce::jlimit (0, 15, channel - 1)), 123, 0 };
-    outputMidi.addEvent (data, 3, position);
-}
-
-void PluginProcessor::toneNoteOn (int note, int velocity)
-{
-    if (synthEnabled)
-        synth.noteOn (1, note, (float) velocity / 127.0f);
-}
-
-void PluginProcessor::toneNoteOff (int note)
-{
-    if (synthEnabled)
-        synth.noteOff (1, note, 0.0f, true);
-}
-
-void PluginProcessor::toneAllOff()
-{
-    if (synthEnabled)
-        synth.allNotesOff (1, true);
-}
-
-void PluginProcessor::renderTestTone (juce::AudioBuffer<float>& buffer)
-{
-    const bool isAudioUnitMidiEffect = wrapperType == wrapperType_AudioUnit && isMidiEffect();
-
-    if (synthEnabled && ! isAudioUnitMidiEffect)
-        synth.renderNextBlock (buffer, emptyMidi, 0, buffer.getNumSamples());
+    toneOn = enabled;
 }
 
 //==============================================================================
@@ -302,8 +271,16 @@ velloran::KeySet PluginProcessor::currentKeys() const noexcept
 
 std::set<int> PluginProcessor::getPressedNotes() const
 {
-    const std::lock_guard<std::mutex> lock (heldNotesLock);
-    return pressedNotes.toStdSet();
+    // Only the fixed-size copy happens under the lock: building the set allocates, and the
+    // audio thread must never wait for this thread's allocator.
+    velloran::NoteSet copy;
+
+    {
+        const std::lock_guard<std::mutex> lock (heldNotesLock);
+        copy = pressedNotes;
+    }
+
+    return copy.toStdSet();
 }
 
 //==============================================================================

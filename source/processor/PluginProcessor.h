@@ -3,9 +3,11 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 
+#include "AutoWalkClock.h"
 #include "DeferredNoteOffs.h"
 #include "KeySnap.h"
 #include "NoteCollections.h"
+#include "SoundingNotes.h"
 #include "TestToneSynthesiser.h"
 #include "UserSettings.h"
 #include "layout/SharedArtwork.h"
@@ -44,6 +46,9 @@ public:
 
     enum AutoWalkState { Off = 0, Armed = 1, AnchorHeld = 2, Walking = 3 };
 
+    /** Room kept in the output buffer, so that a busy block never grows it on the audio thread. */
+    static constexpr int midiBufferReserveBytes = 64 * 1024;
+
     PluginProcessor();
     ~PluginProcessor() override;
 
@@ -55,6 +60,11 @@ public:
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
+
+    /** The host's bypass: ends everything Velloran sounds, then passes MIDI through as it
+        comes, except that a key's note-off goes where its note-on went. */
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlockBypassed;
 
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
@@ -68,7 +78,8 @@ public:
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
+    // Hosts list the factory program by name; an empty one fails their program scan.
+    const juce::String getProgramName (int) override { return "Default"; }
     void changeProgramName (int, const juce::String&) override {}
 
     void getStateInformation (juce::MemoryBlock& destData) override;
@@ -138,6 +149,7 @@ public:
     int firstNote = -1;
     int overlapSamples = 32;
     velloran::DeferredNoteOffs pendingNoteOffs;
+    velloran::SoundingNotes soundingOutput;   // every key sounding at the MIDI output
     bool wasPlaying = false;
     int lastTranspose = 0;
 
@@ -145,35 +157,67 @@ public:
     int autoWalkState = Off;
     int autoWalkStep = 0;
     int autoWalkNote = -1, autoWalkChannel = 1, autoWalkVelocity = 100;
-    double lastStepPpq = -1.0;
-    double samplesSinceStep = 0.0;
+    velloran::SyncedPhase syncedPhase;   // the synced clock's phase
+    double samplesSinceStep = 0.0;       // the free clock's phase
     double lastBpm = 120.0;
 
     // Sustain pedal holding the anchor, owned by the audio thread.
     bool sustainDown = false;
-    int pendingAnchorRelease = -1;
+    int pendingAnchorRelease = -1;     // the anchor as played, while only the pedal holds it
+    int pendingAnchorTransposed = -1;
 
 private:
     using PositionInfo = juce::Optional<juce::AudioPlayHead::PositionInfo>;
+
+    /** What a key's note-on did, so that its note-off undoes exactly that, whatever the
+        range or the transpose have become since. One per channel and key. */
+    struct HeldKey
+    {
+        enum Kind : juce::uint8
+        {
+            up,
+            teaching,   // taught the enabled keys
+            walking,    // in the held collections
+            raw,        // passed through while bypassed
+            ended       // taken by the walk before a reset or a bypass: its note-off does nothing
+        };
+        Kind kind = up;
+        int transposed = 0;   // the walking note as it entered the held collections
+    };
 
     // Saved state.
     void applyState (const juce::XmlElement& xml);
     void applyRawState (const juce::uint8* bytes);
 
     // Block steps.
-    void resetWalk();
-    void flushDeferredNoteOffs (int numSamples, bool atBlockStart);
+    void resetWalk (int position);
+    void endWalk (int position);
+    void forgetHeldKeys();
+    void updateTestToneSwitch();
+    void flushDeferredNoteOffsDueBy (int time);
+    void advanceTo (int position, int flushLimit);
     void handleControllers (const juce::MidiBuffer& midi);
-    void handleController (int controller, int value, int position);
+    void handleController (int controller, int value);
+    void handleSustainPedal (int value, int position);
     void releaseAnchorAfterPedal (int position);
-    void handleMessage (const juce::MidiMessageMetadata& event, int numSamples);
-    void noteOnReceived (int note, int velocity, int channel, int position, int numSamples);
-    void noteOffReceived (int note, int position);
+    void handleMessage (const juce::MidiMessageMetadata& event);
+    void passThroughWhileBypassed (const juce::MidiMessageMetadata& event);
+    HeldKey& heldKey (int channel, int note) noexcept;
+    void noteOnReceived (int note, int velocity, int channel, int position);
+    void noteOffReceived (int note, int channel, int position);
+    void releaseTeachingKey (int note);
+    void releaseWalkingKey (int note, int transposed, int position);
     void teachKey (int note, int velocity);
     void startAnchor (int transposedNote, int note, int velocity, int channel, int position);
-    void walkToNote (int transposedNote, int note, int velocity, int channel, int position, int numSamples);
-    void runAutoWalkClock (const PositionInfo& position, int numSamples);
-    void playAutoWalkTick (int step, int position, int numSamples);
+    void walkToNote (int transposedNote, int note, int velocity, int channel, int position);
+    void removeHeldWalkingNote (int transposed);
+
+    // The auto walk's clock, run in pieces between the block's events.
+    void beginAutoWalkBlock (const PositionInfo& position, int numSamples);
+    void runAutoWalkClock (int fromSample, int toSample);
+    void finishAutoWalkBlock();
+    void resetAutoWalkPhase();
+    void playAutoWalkTick (int step, int position);
 
     // Auto walk state updates made by the note handlers.
     void autoWalkAnchorStarted (int outputNoteNumber, int velocity, int channel);
@@ -185,11 +229,12 @@ private:
     // Output.
     void sendNoteOn (int channel, int note, int velocity, int position);
     void sendNoteOff (int channel, int note, int position);
-    void sendNoteOffAfterOverlap (int channel, int note, int position, int numSamples);
+    void sendNoteOffAfterOverlap (int channel, int note, int position);
     void sendAllNotesOff (int channel, int position);
-    void toneNoteOn (int note, int velocity);
-    void toneNoteOff (int note);
-    void toneAllOff();
+    void writeNoteOff (int channel, int note, int position);
+    void endEveryOutputNote (int position);
+    void toneNoteOn (int channel, int note, int velocity);
+    void toneNoteOff (int channel, int note);
     void renderTestTone (juce::AudioBuffer<float>& buffer);
 
     // Notifications.
@@ -209,6 +254,18 @@ private:
     velloran::NoteOrder heldInputOrder;  // the same, in press order
     velloran::NoteSet pressedNotes;      // everything held, for display
     velloran::NoteSet snapChordNotes;    // teaching notes held (audio thread only)
+    std::array<HeldKey, 16 * 128> heldKeys {};   // audio thread only
+
+    // The auto walk clock's view of the current block (audio thread only).
+    velloran::SyncedBlock clockBlock;
+    bool clockSynced = false;
+    double expectedBlockStartPpq = 0.0;
+    bool hasExpectedBlockStart = false;
+    int clockPosition = 0;
+    int ticksLeftInBlock = 0;
+
+    bool toneOn = true;     // the test-tone switch as this block sees it
+    bool bypassed = false;  // the last block was the host's bypassed one
 
     velloran::TestToneSynthesiser synth;
     juce::MidiBuffer outputMidi, emptyMidi;

@@ -20,8 +20,7 @@ void PluginProcessor::autoWalkAnchorStarted (int outputNoteNumber, int velocity,
     autoWalkVelocity = velocity;
     autoWalkNote = outputNoteNumber;
     autoWalkChannel = channel;
-    samplesSinceStep = 0.0;
-    lastStepPpq = -1.0;
+    resetAutoWalkPhase();
 }
 
 void PluginProcessor::autoWalkNoteAdded (int steps, int velocity, int channel, bool steppedNow)
@@ -37,8 +36,7 @@ void PluginProcessor::autoWalkNoteAdded (int steps, int velocity, int channel, b
     if (steppedNow)
     {
         autoWalkNote = soundingNote;
-        samplesSinceStep = 0.0;
-        lastStepPpq = -1.0;
+        resetAutoWalkPhase();
     }
 }
 
@@ -73,56 +71,97 @@ void PluginProcessor::releaseAutoWalk()
     pitchWheelValue = 8192;
 }
 
-void PluginProcessor::runAutoWalkClock (const PositionInfo& position, int numSamples)
+void PluginProcessor::resetAutoWalkPhase()
 {
-    if (autoWalkOwnsSteps())
+    // The clock has been run up to the note that starts or steps the walk, so both phases
+    // count from that note's own sample: no tick can come before it.
+    syncedPhase.clear();
+    samplesSinceStep = 0.0;
+}
+
+void PluginProcessor::beginAutoWalkBlock (const PositionInfo& position, int numSamples)
+{
+    clockPosition = 0;
+    ticksLeftInBlock = velloran::maxTicksPerBlock;
+
+    // The host's tempo counts whenever it reports one, playing or stopped.
+    if (position.hasValue())
+        if (const auto bpm = position->getBpm(); bpm.hasValue() && *bpm > 0.0)
+            lastBpm = *bpm;
+
+    const double sampleRate = getSampleRate();
+    clockSynced = position.hasValue() && position->getIsPlaying() && position->getPpqPosition().hasValue()
+                  && sampleRate > 0.0 && numSamples > 0;
+
+    if (! clockSynced)
     {
-        const double tickQuarters = velloran::tickLengthInQuarters (getAutoWalkSpeed(), getAutoWalkUnit());
-        const double sampleRate = getSampleRate();
-
-        if (sampleRate > 0.0 && numSamples > 0)
-        {
-            const bool synced = position.hasValue() && position->getIsPlaying() && position->getPpqPosition().hasValue();
-            velloran::TickList ticks;
-
-            if (synced)
-            {
-                const double blockStart = *position->getPpqPosition();
-                const double bpm = position->getBpm().orFallback (lastBpm);
-                lastBpm = bpm;
-                const double blockEnd = blockStart + ((double) numSamples / sampleRate) * (bpm / 60.0);
-                ticks = velloran::syncedTicks (lastStepPpq, blockStart, blockEnd, tickQuarters, numSamples);
-            }
-            else
-            {
-                if (lastStepPpq < 0.0)
-                    lastStepPpq = 0.0;
-
-                const double tempo = lastBpm > 0.0 ? lastBpm : 120.0;
-                ticks = velloran::freeRunningTicks (samplesSinceStep, tickQuarters * sampleRate * 60.0 / tempo, numSamples);
-            }
-
-            if (ticks.count > 0)
-            {
-                const auto keys = currentKeys();
-                const int step = autoWalkStep + velloran::pitchWheelStepOffset (pitchWheelValue, velloran::countEnabledKeys (keys));
-
-                for (int i = 0; i < ticks.count; ++i)
-                    playAutoWalkTick (step, ticks.positions[(size_t) i], numSamples);
-            }
-        }
+        hasExpectedBlockStart = false;
+        return;
     }
 
+    const double start = *position->getPpqPosition();
+    clockBlock = { start, start + ((double) numSamples / sampleRate) * (lastBpm / 60.0), numSamples };
+
+    // A loop or a jump of the play head: the grid continues from where it now stands,
+    // instead of waiting for the old position or playing every line jumped over.
+    if (hasExpectedBlockStart && syncedPhase.seeded && velloran::isRelocation (expectedBlockStartPpq, start))
+        syncedPhase.relocateTo (start, velloran::tickLengthInQuarters (getAutoWalkSpeed(), getAutoWalkUnit()));
+
+    expectedBlockStartPpq = clockBlock.endPpq;
+    hasExpectedBlockStart = true;
+}
+
+void PluginProcessor::runAutoWalkClock (int fromSample, int toSample)
+{
+    if (! autoWalkOwnsSteps() || toSample <= fromSample || ticksLeftInBlock <= 0)
+        return;
+
+    const double sampleRate = getSampleRate();
+
+    if (sampleRate <= 0.0)
+        return;
+
+    const double tickQuarters = velloran::tickLengthInQuarters (getAutoWalkSpeed(), getAutoWalkUnit());
+    velloran::TickList ticks;
+
+    if (clockSynced)
+    {
+        ticks = velloran::syncedTicks (syncedPhase, clockBlock, fromSample, toSample, tickQuarters, ticksLeftInBlock);
+    }
+    else
+    {
+        const double tempo = lastBpm > 0.0 ? lastBpm : 120.0;
+        ticks = velloran::freeRunningTicks (samplesSinceStep, tickQuarters * sampleRate * 60.0 / tempo,
+                                            toSample - fromSample, ticksLeftInBlock);
+
+        for (int i = 0; i < ticks.count; ++i)
+            ticks.positions[(size_t) i] += fromSample;
+    }
+
+    ticksLeftInBlock -= ticks.count;
+
+    for (int i = 0; i < ticks.count; ++i)
+    {
+        const int position = ticks.positions[(size_t) i];
+        flushDeferredNoteOffsDueBy (position);
+
+        const auto keys = currentKeys();
+        const int step = autoWalkStep + velloran::pitchWheelStepOffset (pitchWheelValue, velloran::countEnabledKeys (keys));
+        playAutoWalkTick (step, position);
+    }
+}
+
+void PluginProcessor::finishAutoWalkBlock()
+{
     if (! autoWalkEnabled && autoWalkState != Off)
     {
         autoWalkState = Off;
         autoWalkStep = 0;
-        lastStepPpq = -1.0;
-        samplesSinceStep = 0.0;
+        resetAutoWalkPhase();
     }
 }
 
-void PluginProcessor::playAutoWalkTick (int step, int position, int numSamples)
+void PluginProcessor::playAutoWalkTick (int step, int position)
 {
     // The keys may have changed since the last tick.
     const auto keys = currentKeys();
@@ -147,17 +186,13 @@ void PluginProcessor::playAutoWalkTick (int step, int position, int numSamples)
     const int previousChannel = soundingChannel;
 
     if (autoWalkNote >= 0 && ! overlap)
-    {
         sendNoteOff (previousChannel, autoWalkNote, position);
-        toneNoteOff (autoWalkNote);
-    }
 
     const int velocity = juce::jlimit (1, 127, modWheelToVel && modWheelValue >= 1 ? modWheelValue.load() : autoWalkVelocity);
     sendNoteOn (autoWalkChannel, output, velocity, position);
-    toneNoteOn (output, velocity);
 
     if (autoWalkNote >= 0 && overlap)
-        sendNoteOffAfterOverlap (previousChannel, autoWalkNote, position, numSamples);
+        sendNoteOffAfterOverlap (previousChannel, autoWalkNote, position);
 
     autoWalkNote = output;
     soundingNote = output;

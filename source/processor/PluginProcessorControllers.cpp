@@ -1,5 +1,6 @@
-// The controller pass: runs over the block's MIDI before the notes, so a learned transpose
-// controller, the mod wheel and the sustain pedal act on the notes of the same block.
+// The controller pass runs over the block's MIDI before the notes, so a learned transpose
+// controller and the mod wheel act on the notes of the same block. The sustain pedal is
+// handled in the main pass instead, in time order with the keys it holds.
 
 #include "PluginProcessor.h"
 
@@ -10,11 +11,11 @@ void PluginProcessor::handleControllers (const juce::MidiBuffer& midi)
         const auto* data = metadata.data;
 
         if (metadata.numBytes >= 3 && (data[0] & 0xf0) == 0xb0)
-            handleController (data[1] & 0x7f, data[2] & 0x7f, metadata.samplePosition);
+            handleController (data[1] & 0x7f, data[2] & 0x7f);
     }
 }
 
-void PluginProcessor::handleController (int controller, int value, int position)
+void PluginProcessor::handleController (int controller, int value)
 {
     if (midiLearnActive.exchange (false))
     {
@@ -28,63 +29,48 @@ void PluginProcessor::handleController (int controller, int value, int position)
         setTranspose (value * 48 / 127 - 24);
 
     if (controller == 1)
-    {
         modWheelValue = value;
-    }
-    else if (controller == 64 && pedalHoldsAnchor)
-    {
-        if (value >= 64)
-        {
-            sustainDown = true;
-        }
-        else if (sustainDown)
-        {
-            sustainDown = false;
+}
 
-            if (pendingAnchorRelease >= 0)
-                releaseAnchorAfterPedal (position);
-        }
+void PluginProcessor::handleSustainPedal (int value, int position)
+{
+    if (value >= 64)
+    {
+        if (pedalHoldsAnchor)
+            sustainDown = true;
+    }
+    else if (sustainDown)
+    {
+        // Also when the option was switched off while the pedal held an anchor: the pedal
+        // coming up is the only thing that can still let go of it.
+        sustainDown = false;
+
+        if (pendingAnchorRelease >= 0)
+            releaseAnchorAfterPedal (position);
     }
 }
 
 void PluginProcessor::releaseAnchorAfterPedal (int position)
 {
-    const int transpose = getTranspose();
-    const int anchor = pendingAnchorRelease + transpose;
+    const int anchor = pendingAnchorTransposed;
     pendingAnchorRelease = -1;
+    pendingAnchorTransposed = -1;
+    bool nothingHeld;
 
-    const std::lock_guard<std::mutex> lock (heldNotesLock);
-    heldInputNotes.erase (anchor);
-    pressedNotes.erase (anchor);
-    heldInputOrder.removeFirst (anchor);
-
-    if (heldInputOrder.empty())
     {
-        if (soundingNote >= 0)
+        const std::lock_guard<std::mutex> lock (heldNotesLock);
+        removeHeldWalkingNote (anchor);
+        nothingHeld = heldInputOrder.empty();
+
+        // Unlike a plain key release, the pedal hands the anchor to the newest held note,
+        // unless the anchor's key is down again itself.
+        if (! nothingHeld && ! heldInputNotes.contains (anchor))
         {
-            sendNoteOff (soundingChannel, soundingNote, position);
-            toneNoteOff (soundingNote);
-            soundingNote = -1;
-            soundingTrigger = -1;
+            firstNote = heldInputOrder.back();
+            firstInputNote = firstNote - getTranspose();
         }
-
-        heldInputNotes.clear();
-        heldInputOrder.clear();
-        pressedNotes.clear();
-        firstNote = -1;
-        firstInputNote = -1;
-        outputNote = -1;
-        displayedOutputNote.exchange (-1);
-        lastInterval = 0;
-        lastTargetNote = -1;
-
-        if (autoWalkEnabled && autoWalkState != Off)
-            releaseAutoWalk();
     }
-    else
-    {
-        // Unlike a plain key release, the pedal hands the anchor to the newest held note.
-        firstNote = heldInputOrder.back();
-        firstInputNote = firstNote - transpose;
-    }
+
+    if (nothingHeld)
+        endWalk (position);
 }

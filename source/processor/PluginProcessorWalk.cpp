@@ -7,7 +7,12 @@ namespace
 bool isMidiNote (int note) noexcept { return note >= 0 && note <= 127; }
 } // namespace
 
-void PluginProcessor::handleMessage (const juce::MidiMessageMetadata& event, int numSamples)
+PluginProcessor::HeldKey& PluginProcessor::heldKey (int channel, int note) noexcept
+{
+    return heldKeys[(std::size_t) (juce::jlimit (1, 16, channel) - 1) * 128 + (std::size_t) (note & 0x7f)];
+}
+
+void PluginProcessor::handleMessage (const juce::MidiMessageMetadata& event)
 {
     // Works on the raw bytes: building a juce::MidiMessage for a long (sysex) event would
     // allocate on the audio thread.
@@ -19,18 +24,22 @@ void PluginProcessor::handleMessage (const juce::MidiMessageMetadata& event, int
 
     if (size >= 3 && status == 0x90 && data[2] > 0)
     {
-        noteOnReceived (data[1] & 0x7f, data[2] & 0x7f, channel, position, numSamples);
+        noteOnReceived (data[1] & 0x7f, data[2] & 0x7f, channel, position);
         return;
     }
 
     if (size >= 3 && (status == 0x80 || status == 0x90))
     {
-        noteOffReceived (data[1] & 0x7f, position);
+        noteOffReceived (data[1] & 0x7f, channel, position);
         return;
     }
 
     const bool isPitchWheel = size >= 3 && status == 0xe0;
     const bool isModWheel = size >= 3 && status == 0xb0 && data[1] == 1;
+
+    // The pedal acts in time order: a key let go before the pedal came down is not held.
+    if (size >= 3 && status == 0xb0 && data[1] == 64)
+        handleSustainPedal (data[2] & 0x7f, position);
 
     if (isPitchWheel)
     {
@@ -42,26 +51,34 @@ void PluginProcessor::handleMessage (const juce::MidiMessageMetadata& event, int
         outputMidi.addEvent (data, size, position);
 }
 
-void PluginProcessor::noteOnReceived (int note, int velocity, int channel, int position, int numSamples)
+void PluginProcessor::noteOnReceived (int note, int velocity, int channel, int position)
 {
+    auto& key = heldKey (channel, note);
+
+    // Struck again without a note-off in between: the earlier press ends here.
+    if (key.kind != HeldKey::up)
+        noteOffReceived (note, channel, position);
+
     if (note < keySnapStart || note > keySnapEnd)
     {
+        key = { HeldKey::teaching, note };
         teachKey (note, velocity);
         return;
     }
 
     const int transposed = note + getTranspose();
+    key = { HeldKey::walking, transposed };
     bool nothingHeld;
 
     {
         const std::lock_guard<std::mutex> lock (heldNotesLock);
-        nothingHeld = heldInputNotes.empty();
+        nothingHeld = heldInputOrder.empty();
     }
 
     if (nothingHeld)
         startAnchor (transposed, note, velocity, channel, position);
     else
-        walkToNote (transposed, note, velocity, channel, position, numSamples);
+        walkToNote (transposed, note, velocity, channel, position);
 }
 
 void PluginProcessor::teachKey (int note, int velocity)
@@ -102,7 +119,6 @@ void PluginProcessor::startAnchor (int transposed, int note, int velocity, int c
     soundingTrigger = transposed;
 
     sendNoteOn (channel, output, velocity, position);
-    toneNoteOn (output, velocity);
 
     autoWalkAnchorStarted (output, velocity, channel);
 
@@ -112,7 +128,7 @@ void PluginProcessor::startAnchor (int transposed, int note, int velocity, int c
     pressedNotes.insert (transposed);
 }
 
-void PluginProcessor::walkToNote (int transposed, int note, int velocity, int channel, int position, int numSamples)
+void PluginProcessor::walkToNote (int transposed, int note, int velocity, int channel, int position)
 {
     const auto keys = currentKeys();
 
@@ -152,18 +168,12 @@ void PluginProcessor::walkToNote (int transposed, int note, int velocity, int ch
         if (previous >= 0)
         {
             if (output != previous && overlapNotes)
-            {
-                sendNoteOffAfterOverlap (previousChannel, previous, position, numSamples);
-            }
+                sendNoteOffAfterOverlap (previousChannel, previous, position);
             else
-            {
                 sendNoteOff (previousChannel, previous, position);
-                toneNoteOff (previous);
-            }
         }
 
         sendNoteOn (channel, output, velocity, position);
-        toneNoteOn (output, velocity);
     }
 
     autoWalkNoteAdded (steps, velocity, channel, stepNow);
@@ -174,42 +184,64 @@ void PluginProcessor::walkToNote (int transposed, int note, int velocity, int ch
     heldInputOrder.append (transposed);
 }
 
-void PluginProcessor::noteOffReceived (int note, int position)
+//==============================================================================
+void PluginProcessor::noteOffReceived (int note, int channel, int position)
 {
-    if (note < keySnapStart || note > keySnapEnd)
-    {
-        snapChordNotes.erase (note);
+    // A note-off undoes what its own note-on did, even if the range or the transpose
+    // have moved since; a key that is not down (forgotten by a reset) does nothing.
+    const auto key = std::exchange (heldKey (channel, note), HeldKey {});
 
-        const std::lock_guard<std::mutex> lock (heldNotesLock);
-        pressedNotes.erase (note);
-        return;
-    }
+    if (key.kind == HeldKey::teaching)
+        releaseTeachingKey (note);
+    else if (key.kind == HeldKey::walking)
+        releaseWalkingKey (note, key.transposed, position);
+    else if (key.kind == HeldKey::raw)
+        sendNoteOff (channel, note, position);
+}
 
-    const int transpose = getTranspose();
-    const int transposed = note + transpose;
+void PluginProcessor::releaseTeachingKey (int note)
+{
+    snapChordNotes.erase (note);
 
+    const std::lock_guard<std::mutex> lock (heldNotesLock);
+    pressedNotes.erase (note);
+}
+
+void PluginProcessor::releaseWalkingKey (int note, int transposed, int position)
+{
     if (pedalHoldsAnchor && sustainDown && transposed == firstNote)
     {
-        pendingAnchorRelease = note;
+        // The pedal takes over the anchor from the last key holding it, and lets go of it
+        // only when it comes up. Any other key holding the same note (struck again, or on
+        // another channel) is let go of here.
+        const std::lock_guard<std::mutex> lock (heldNotesLock);
+
+        if (pendingAnchorRelease >= 0 || heldInputOrder.countOf (transposed) > 1)
+        {
+            removeHeldWalkingNote (transposed);
+        }
+        else
+        {
+            pendingAnchorRelease = note;
+            pendingAnchorTransposed = transposed;
+        }
+
         return;
     }
 
     bool release;
-    bool nothingHeld;
     int stillHeld;
 
     {
         const std::lock_guard<std::mutex> lock (heldNotesLock);
-        heldInputNotes.erase (transposed);
-        pressedNotes.erase (transposed);
-        heldInputOrder.removeFirst (transposed);
+        removeHeldWalkingNote (transposed);
 
-        release = releaseMode != 0 ? transposed == soundingTrigger : heldInputNotes.empty();
+        release = releaseMode != 0 ? transposed == soundingTrigger : heldInputOrder.empty();
 
-        if (transposed == firstNote && ! heldInputOrder.empty())
+        if (transposed == firstNote && ! heldInputNotes.contains (transposed) && ! heldInputOrder.empty())
         {
             firstNote = heldInputOrder.front();
-            firstInputNote = firstNote - transpose;
+            firstInputNote = firstNote - getTranspose();
         }
 
         if (transposed == lastTargetNote)
@@ -219,33 +251,63 @@ void PluginProcessor::noteOffReceived (int note, int position)
         }
 
         stillHeld = heldInputNotes.size();
-        nothingHeld = stillHeld == 0;
-
-        if (nothingHeld)
-            heldInputOrder.clear();
     }
 
-    release = autoWalkKeyReleased (release, stillHeld);
+    if (stillHeld == 0)
+    {
+        endWalk (position);
+        return;
+    }
 
-    // Once no in-range key is held, no later key-up could end the walk note, so the last
-    // one always does (its trigger may have gone up while the auto walk or pedal held on).
-    if (nothingHeld)
-        release = true;
-
-    if (release && soundingNote >= 0)
+    if (autoWalkKeyReleased (release, stillHeld) && soundingNote >= 0)
     {
         sendNoteOff (soundingChannel, soundingNote, position);
-        toneNoteOff (soundingNote);
         soundingNote = -1;
         soundingTrigger = -1;
     }
+}
 
-    if (nothingHeld)
+void PluginProcessor::removeHeldWalkingNote (int transposed)
+{
+    // Caller holds heldNotesLock. The set holds what the press order still lists, so the
+    // two can never disagree about whether anything is held.
+    heldInputOrder.removeFirst (transposed);
+
+    if (heldInputOrder.countOf (transposed) == 0)
     {
-        displayedOutputNote.exchange (-1);
-        outputNote = -1;
-        soundingTrigger = -1;
-        firstNote = -1;
-        firstInputNote = -1;
+        heldInputNotes.erase (transposed);
+        pressedNotes.erase (transposed);
     }
+}
+
+void PluginProcessor::endWalk (int position)
+{
+    // The one way a walk ends: the last key let go, the pedal let go of the last anchor,
+    // or a reset. The walk note ends and nothing of the walk stays held.
+    if (soundingNote >= 0)
+        sendNoteOff (soundingChannel, soundingNote, position);
+
+    soundingNote = -1;
+    soundingTrigger = -1;
+
+    {
+        const std::lock_guard<std::mutex> lock (heldNotesLock);
+
+        while (! heldInputOrder.empty())
+            removeHeldWalkingNote (heldInputOrder.front());
+
+        heldInputNotes.clear();
+    }
+
+    firstNote = -1;
+    firstInputNote = -1;
+    outputNote = -1;
+    displayedOutputNote.exchange (-1);
+    lastInterval = 0;
+    lastTargetNote = -1;
+    pendingAnchorRelease = -1;
+    pendingAnchorTransposed = -1;
+
+    if (autoWalkEnabled && autoWalkState != Off)
+        releaseAutoWalk();
 }

@@ -18,40 +18,67 @@ juce::File UserSettings::defaultLocation()
     return base.getChildFile ("Quillmere").getChildFile ("Velloran").getChildFile ("settings.xml");
 }
 
-void UserSettings::load()
+std::optional<UserSettings::Choices> UserSettings::read (const juce::File& file)
 {
-    if (! settingsFile.existsAsFile())
-        return;
-
     juce::MemoryBlock bytes;
 
-    if (! settingsFile.loadFileAsData (bytes))
-        return;
+    if (! file.existsAsFile() || ! file.loadFileAsData (bytes))
+        return {};
 
     const auto xml = velloran::parseXmlText (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
 
     if (xml == nullptr || ! xml->hasTagName ("VelloranSettings"))
-        return;
+        return {};
+
+    Choices choices;
 
     if (const auto* size = xml->getChildByName ("WindowSize"))
     {
         // A width the editor cannot open (hand-edited or corrupt) is brought into its limits.
-        windowWidth = juce::jlimit (minimumWidth, maximumWidth, size->getIntAttribute ("width", 800));
+        choices.windowWidth = juce::jlimit (minimumWidth, maximumWidth, size->getIntAttribute ("width", 800));
     }
 
     if (const auto* synth = xml->getChildByName ("Synth"))
-        synthEnabled = synth->getBoolAttribute ("enabled", true);
+        choices.synthEnabled = synth->getBoolAttribute ("enabled", true);
+
+    return choices;
 }
 
-void UserSettings::save() const
+void UserSettings::load()
+{
+    if (const auto choices = read (settingsFile))
+    {
+        windowWidth = choices->windowWidth;
+        synthEnabled = choices->synthEnabled;
+    }
+
+    lastSynced = { windowWidth, synthEnabled };
+}
+
+void UserSettings::save()
 {
     if (settingsFile == juce::File())
+        return;
+
+    const auto onDisk = read (settingsFile);
+    const Choices current = onDisk.value_or (Choices {});
+
+    // What this instance changed wins; everything else is what the file holds now.
+    Choices merged;
+    merged.windowWidth = windowWidth != lastSynced.windowWidth ? windowWidth : current.windowWidth;
+    merged.synthEnabled = synthEnabled != lastSynced.synthEnabled ? synthEnabled : current.synthEnabled;
+
+    windowWidth = merged.windowWidth;
+    synthEnabled = merged.synthEnabled;
+    lastSynced = merged;
+
+    if (onDisk.has_value() && onDisk->windowWidth == merged.windowWidth && onDisk->synthEnabled == merged.synthEnabled)
         return;
 
     settingsFile.getParentDirectory().createDirectory();
 
     juce::XmlElement root ("VelloranSettings");
-    root.createNewChildElement ("WindowSize")->setAttribute ("width", windowWidth);
-    root.createNewChildElement ("Synth")->setAttribute ("enabled", synthEnabled ? 1 : 0);
+    root.createNewChildElement ("WindowSize")->setAttribute ("width", merged.windowWidth);
+    root.createNewChildElement ("Synth")->setAttribute ("enabled", merged.synthEnabled ? 1 : 0);
     root.writeTo (settingsFile);
 }

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 /** The two choices that belong to the machine rather than to a host project: the editor's
     width and whether the test tone is on. Kept in settings.xml, shared by every instance. */
 struct UserSettings
@@ -21,6 +23,20 @@ struct UserSettings
     /** Reads `settingsFile`; anything missing, unreadable or malformed keeps its default. */
     void load();
 
-    /** Writes `settingsFile`, creating its folders; failures are silently ignored. */
-    void save() const;
+    /** Writes what this instance changed since it last loaded or saved onto what the file
+        holds now, creating its folders; failures are silently ignored. Several instances
+        share the file, so a choice another one made since is kept, not undone. */
+    void save();
+
+private:
+    struct Choices
+    {
+        int windowWidth = 800;
+        bool synthEnabled = true;
+    };
+
+    /** The choices in the file, or nothing when it is missing or cannot be read. */
+    static std::optional<Choices> read (const juce::File& file);
+
+    Choices lastSynced;   // what the file held when this instance last read or wrote it
 };

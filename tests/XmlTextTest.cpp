@@ -1,0 +1,159 @@
+// Text from outside is refused before the framework's XML reader can loop on it forever,
+// while everything Velloran writes itself still reads.
+
+#include "EngineHarness.h"
+#include "processor/XmlText.h"
+
+#include <gtest/gtest.h>
+
+using velloran::test::setKeys;
+
+namespace
+{
+juce::MemoryBlock fromBase64 (const char* text)
+{
+    juce::MemoryOutputStream bytes;
+    EXPECT_TRUE (juce::Base64::convertFromBase64 (bytes, text));
+    return bytes.getMemoryBlock();
+}
+
+juce::MemoryBlock stateOf (PluginProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return block;
+}
+
+std::unique_ptr<juce::XmlElement> parse (const std::string& text)
+{
+    return velloran::parseXmlText (text.data(), (int) text.size());
+}
+
+/** The settings folder of new processors, pointed at a fresh temporary one. */
+class TemporarySettingsFolder
+{
+public:
+    TemporarySettingsFolder() : folder (juce::File::createTempFile ("velloran-xml"))
+    {
+        previous = juce::SystemStats::getEnvironmentVariable ("VELLORAN_SETTINGS_DIR", {});
+        folder.createDirectory();
+        setenv ("VELLORAN_SETTINGS_DIR", folder.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~TemporarySettingsFolder()
+    {
+        folder.deleteRecursively();
+        setenv ("VELLORAN_SETTINGS_DIR", previous.toRawUTF8(), 1);
+    }
+
+    juce::File file() const { return folder.getChildFile ("settings.xml"); }
+
+private:
+    juce::File folder;
+    juce::String previous;
+};
+
+// A fuzzer's damaged state: the framework's binary container around text with a processing
+// instruction inside an element's text. The framework's reader never returned on it.
+constexpr const char* damagedState =
+    "VkMyId8BAAA8P3htbCB2ZTFpc249Im9yLjAiIGVuY29kaW5nPSJVVEYtOCI/PiA8VmVsbG9yYW5TdGF0ZSBrZXB5bmFTdEVhbmQ9"
+    "Ijk1IiByZWxlYXNlTW9kZT0iMSIgbnNwb3NlTWlkaUNDPSI3IiBhdXRleVN0YW5hcEVuZD0iOTUiIHJlbGVhc2VNb2RlPSIxIiBu"
+    "c3Bvc2VNaWRpQ0M9IjciIGF1dG9XYWxrUmF0ZT0iNiIgdmVyc2lvbj0iOCI+MTw/eG1sIHZlc2lvbnI9IjEuMCIgZW5jb2Rpbmc9"
+    "IlVURi04Ij9vV2Fsa1JhdGU9IjYiIHZlcnNpb249IjgiPjE8P3htbCB2ZXNpb25yPSIxLjAiFxcXFxcXFxcXFxcXFxcXFxcXFxcX"
+    "FxcXFxcXFxcXFxcXFxcXFxcXFxcXFxcXFxcXFxcXFxcXFxcXFxcXFxcXFxcXFxdjb2Rpbmc9IlVURi04Ij8+IHgBAAAAAAAAKG4g"
+    "a2V5U25hcEVuenp6enp6enp6enp6enp6enp6enp6enp6enp6enp6enp6enr/lZWVOAGAAAEAlZWVOAEAAQEQATAAAABfAAAAenp6"
+    "enp6enp6enp6enp6enp6enp6enp6enp6ej0iLTMuMCIvPjxQQVI=";
+
+// A damaged settings.xml of the same kind.
+constexpr const char* damagedSettings = "Cg0KPFZlbGxvcmFuU2V0dGluZ3M+DQogIDxXaW5kKHdTaTw/eG1sIHoiPz4NCg12ZXI=";
+} // namespace
+
+TEST (XmlText, TextTheReaderCouldLoopOnIsRefused)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        bool reads;
+    };
+
+    const Case cases[] {
+        { "processing instruction inside text", "<a>x<?p?>y</a>", false },
+        { "processing instruction after text, unterminated", "<a>1<?x?> x", false },
+        { "processing instruction alone in an element", "<a><?p?></a>", false },
+        { "a second declaration inside an element", "<a>1<?xml v=\"1\"?></a>", false },
+        { "processing instruction before the root", "<?xml version=\"1.0\"?><?p?><a/>", false },
+        { "processing instruction before the root, no declaration", "<?p?><a/>", false },
+        { "unterminated declaration", "<?xml version=\"1.0\" <a/>", false },
+        { "unterminated comment", "<a>x<!-- y</a>", false },
+        { "unterminated comment before the root", "<!-- <a/>", false },
+        { "unterminated CDATA section", "<a><![CDATA[ y</a>", false },
+        { "a closed comment and CDATA section still read", "<a><!-- <?p?> --><![CDATA[<?q?>]]>x</a>", true },
+        { "leading white space before the declaration", "\r\n <?xml version=\"1.0\"?>\n<a/>", true },
+        { "no declaration at all", "<a b=\"1\">text</a>", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (parse (c.text) != nullptr, c.reads);
+    }
+}
+
+TEST (XmlText, EverythingVelloranWritesStillReads)
+{
+    PluginProcessor p;
+    p.keySnapStart = 36;
+    p.transposeMidiCC = 7;
+    setKeys (p, { 0, 4, 7 });
+    p.setTranspose (-5);
+
+    const auto saved = stateOf (p);
+    PluginProcessor restored;
+    restored.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_EQ (stateOf (restored), saved);
+
+    TemporarySettingsFolder folder;
+    UserSettings settings;
+    settings.settingsFile = folder.file();
+    settings.windowWidth = 1000;
+    settings.synthEnabled = false;
+    settings.save();
+
+    UserSettings reread;
+    reread.settingsFile = folder.file();
+    reread.load();
+    EXPECT_EQ (reread.windowWidth, 1000);
+    EXPECT_FALSE (reread.synthEnabled);
+}
+
+TEST (XmlText, ADamagedStateReturnsAtOnceAndChangesNothing)
+{
+    PluginProcessor p;
+    p.keySnapEnd = 80;
+    p.releaseMode = 0;
+    setKeys (p, { 2, 9 });
+    const auto before = stateOf (p);
+
+    const auto damaged = fromBase64 (damagedState);
+    ASSERT_EQ (damaged.getSize(), 488u);
+    p.setStateInformation (damaged.getData(), (int) damaged.getSize());
+
+    EXPECT_EQ (stateOf (p), before);
+}
+
+TEST (XmlText, ADamagedSettingsFileLoadsTheDefaults)
+{
+    TemporarySettingsFolder folder;
+    const auto damaged = fromBase64 (damagedSettings);
+    ASSERT_EQ (damaged.getSize(), 50u);
+    ASSERT_TRUE (folder.file().replaceWithData (damaged.getData(), damaged.getSize()));
+
+    UserSettings settings;
+    settings.settingsFile = folder.file();
+    settings.windowWidth = 777;
+    settings.load();
+
+    EXPECT_EQ (settings.windowWidth, 777);
+    EXPECT_TRUE (settings.synthEnabled);
+}
