@@ -154,22 +154,32 @@ TEST (EditorSize, ClosingTheWindowWritesTheSettings)
     EXPECT_EQ (xml->getChildByName ("WindowSize")->getStringAttribute ("width"), "1200");
 }
 
-// The window's own fill is what shows wherever the layout draws nothing (all of it, when
-// the layout cannot be loaded). The compiled-in layout always loads, so the failure itself
-// cannot be produced here; the fill is checked on its own.
-TEST (EditorSize, WindowFillIsThePlainBackgroundColour)
+// The scaled layout covers the whole window at every size: no edge of the window shows the
+// bare window fill behind it.
+TEST (EditorSize, TheLayoutCoversTheWholeWindowAtEverySize)
 {
-    PluginProcessor processor;
-    withEditor (processor, [&] (PluginEditor& editor)
-    {
-        juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
-        {
-            juce::Graphics g (image);
-            editor.paint (g);
-        }
+    const juce::uint32 bareFill = 0xff1a1a2e;
 
-        for (int y = 0; y < image.getHeight(); y += 7)
-            for (int x = 0; x < image.getWidth(); x += 7)
-                ASSERT_EQ (image.getPixelAt (x, y).getARGB(), 0xff1a1a2eu) << x << ", " << y;
-    });
+    for (const int width : { 600, 800, 1000, 1200 })
+    {
+        SCOPED_TRACE (width);
+        PluginProcessor processor;
+        processor.userSettings.windowWidth = width;
+
+        withEditor (processor, [&] (PluginEditor& editor)
+        {
+            const auto image = snapshot (editor);
+            int bare = 0;
+
+            for (int x = 0; x < image.getWidth(); ++x)
+                for (const int y : { 0, image.getHeight() - 1 })
+                    bare += image.getPixelAt (x, y).getARGB() == bareFill ? 1 : 0;
+
+            for (int y = 0; y < image.getHeight(); ++y)
+                for (const int x : { 0, image.getWidth() - 1 })
+                    bare += image.getPixelAt (x, y).getARGB() == bareFill ? 1 : 0;
+
+            EXPECT_EQ (bare, 0);
+        });
+    }
 }

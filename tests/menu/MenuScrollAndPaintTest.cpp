@@ -27,6 +27,38 @@ int rowCentreY (const DropdownMenu& menu, int index)
 {
     return menu.getLocalPoint (nullptr, itemCentreOnScreen (menu, index)).y;
 }
+
+/** The ink of a cell (pixels that stand out from its fill) must form a tick: a mark of some
+    size whose top-left and bottom-right corners are empty. An outlined box, the look of a
+    missing glyph, has ink in every corner. */
+void expectCheckMarkShape (const juce::Image& image, juce::Rectangle<int> cell, juce::Colour fill)
+{
+    std::vector<juce::Point<int>> ink;
+
+    for (int y = cell.getY() + 2; y < cell.getBottom() - 2; ++y)
+        for (int x = cell.getX() + 2; x < cell.getRight() - 2; ++x)
+            if (! isNear (image.getPixelAt (x, y), fill, 60))
+                ink.push_back ({ x, y });
+
+    ASSERT_FALSE (ink.empty()) << "no mark at all";
+    juce::Rectangle<int> extent (ink.front(), ink.front());
+
+    for (auto p : ink)
+        extent = extent.getUnion ({ p.x, p.y, 1, 1 });
+
+    EXPECT_GE (extent.getWidth(), 6);
+    EXPECT_GE (extent.getHeight(), 6);
+
+    const auto cornerW = extent.getWidth() * 3 / 10, cornerH = extent.getHeight() * 3 / 10;
+    const juce::Rectangle<int> topLeft (extent.getX(), extent.getY(), cornerW, cornerH);
+    const juce::Rectangle<int> bottomRight (extent.getRight() - cornerW, extent.getBottom() - cornerH, cornerW, cornerH);
+    int inCorners = 0;
+
+    for (auto p : ink)
+        inCorners += topLeft.contains (p) || bottomRight.contains (p) ? 1 : 0;
+
+    EXPECT_EQ (inCorners, 0) << "ink spans " << extent.toString();
+}
 } // namespace
 
 class MenuScrolling : public MenuWindowTest {};
@@ -119,8 +151,8 @@ TEST_F (MenuPainting, HoverAndSelectedFillsAndTheCheckMark)
         EXPECT_TRUE (isNear (image.getPixelAt (fillX, rowCentreY (*menu, 1)), c.row1))
             << image.getPixelAt (fillX, rowCentreY (*menu, 1)).toString();
 
-        // The check mark, lighter than the selected fill, only on the marked row.
-        EXPECT_GT (inkIn (image, checkCell (1), c.row1), 4);
+        // A tick on the marked row only: not an empty box, which is how a missing glyph shows.
+        expectCheckMarkShape (image, checkCell (1), c.row1);
         EXPECT_EQ (inkIn (image, checkCell (0), c.row0), 0);
     }
 
@@ -130,4 +162,40 @@ TEST_F (MenuPainting, HoverAndSelectedFillsAndTheCheckMark)
     const auto above = image.getPixelAt (box.getCentreX(), box.getY() - 1);
     EXPECT_GT (below.getAlpha(), above.getAlpha());
     EXPECT_LT (below.getAlpha(), 40);
+}
+
+// A top-level menu covers its whole owner (to see clicks outside its box), but a hover
+// change repaints only the box: a probe in the owner away from the menu sees no paint.
+TEST_F (MenuPainting, AHoverChangeRepaintsOnlyTheMenu)
+{
+    OwnerWindow window;
+    const juce::Component::SafePointer<DropdownMenu> menu (window.openMenu (plainItems ({ 1, 2, 3 })));
+    ASSERT_NE (menu, nullptr);
+
+    struct Probe final : juce::Component
+    {
+        int paints = 0;
+        void paint (juce::Graphics&) override { ++paints; }
+    } probe;
+
+    probe.setInterceptsMouseClicks (false, false);
+    window.owner().addAndMakeVisible (probe);
+    probe.setBounds (window.owner().getLocalBounds().removeFromBottom (40).removeFromRight (80));
+    ASSERT_FALSE (probe.getBounds().intersects (menu->getPanel() + menu->getPosition()));
+    pump (60);
+    probe.paints = 0;
+
+    for (const int index : { 0, 1, 2, 1 })
+    {
+        window.moveTo (itemCentreOnScreen (*menu, index));
+        pump (30);
+        EXPECT_EQ (menu->getHoveredIndex(), index);
+    }
+
+    EXPECT_EQ (probe.paints, 0);
+
+    menu->repaint();   // the probe itself works: a repaint of the whole menu reaches it
+    pump (30);
+    EXPECT_GT (probe.paints, 0);
+    window.owner().removeChildComponent (&probe);
 }
