@@ -269,10 +269,12 @@ TEST (EditorSession, WindowScenarios)
 
               *s.processor.transposeParam = 5;
               log.entries.clear();
+              // A double-click: each press opens a drag that moves nothing, and the reset is a
+              // gesture of its own between them, never one inside another.
               s.click (box);
               s.click (box);
-              EXPECT_EQ (log.entries, (Strings { "transpose+", "transpose-", "transpose+", "transpose-",
-                                                 "transpose+", "transpose=0", "transpose-" }));
+              EXPECT_EQ (log.entries, (Strings { "transpose+", "transpose-", "transpose+", "transpose=0", "transpose-",
+                                                 "transpose+", "transpose-" }));
           } },
 
         { "closing the window with the MIDI-learn menu open frees the menu", 800,

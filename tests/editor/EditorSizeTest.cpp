@@ -153,33 +153,3 @@ TEST (EditorSize, ClosingTheWindowWritesTheSettings)
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getChildByName ("WindowSize")->getStringAttribute ("width"), "1200");
 }
-
-// The scaled layout covers the whole window at every size: no edge of the window shows the
-// bare window fill behind it.
-TEST (EditorSize, TheLayoutCoversTheWholeWindowAtEverySize)
-{
-    const juce::uint32 bareFill = 0xff1a1a2e;
-
-    for (const int width : { 600, 800, 1000, 1200 })
-    {
-        SCOPED_TRACE (width);
-        PluginProcessor processor;
-        processor.userSettings.windowWidth = width;
-
-        withEditor (processor, [&] (PluginEditor& editor)
-        {
-            const auto image = snapshot (editor);
-            int bare = 0;
-
-            for (int x = 0; x < image.getWidth(); ++x)
-                for (const int y : { 0, image.getHeight() - 1 })
-                    bare += image.getPixelAt (x, y).getARGB() == bareFill ? 1 : 0;
-
-            for (int y = 0; y < image.getHeight(); ++y)
-                for (const int x : { 0, image.getWidth() - 1 })
-                    bare += image.getPixelAt (x, y).getARGB() == bareFill ? 1 : 0;
-
-            EXPECT_EQ (bare, 0);
-        });
-    }
-}

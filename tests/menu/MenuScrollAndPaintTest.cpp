@@ -2,6 +2,8 @@
 
 #include "MenuTestSupport.h"
 
+#include <map>
+
 using namespace velloran::test;
 using Item = DropdownMenu::Item;
 
@@ -198,4 +200,87 @@ TEST_F (MenuPainting, AHoverChangeRepaintsOnlyTheMenu)
     pump (30);
     EXPECT_GT (probe.paints, 0);
     window.owner().removeChildComponent (&probe);
+}
+
+// How wide a menu opens, seen in its pixels: never narrower than 100 units, and wide enough
+// for its longest row, prefix and submenu chevron included, without being much wider.
+TEST_F (MenuPainting, TheBoxFitsItsLongestRow)
+{
+    const auto& style = getMenuStyle();
+    Item longItem;
+    longItem.id = 1;
+    longItem.text = "A rather long menu item text";
+    Item prefixed = longItem;
+    prefixed.prefix = "CC";
+    auto withSubmenu = itemWithSubmenu (1, plainItems ({ 2 }));
+    withSubmenu.text = longItem.text;
+    Item longSeparator;
+    longSeparator.isSeparator = true;
+    longSeparator.text = longItem.text + longItem.text;
+
+    struct Case { const char* what; std::vector<Item> items; float scale; bool minimum; };
+
+    const Case cases[] {
+        { "short text: the minimum",       plainItems ({ 1 }),                     1.0f, true },
+        { "short text at scale 1.5",       plainItems ({ 1 }),                     1.5f, true },
+        { "separators are not measured",   { longSeparator, plainItems ({ 1 })[0] }, 1.0f, true },
+        { "long text",                     { longItem },                           1.0f, false },
+        { "long text at scale 1.5",        { longItem },                           1.5f, false },
+        { "prefix, two spaces, text",      { prefixed },                           1.0f, false },
+        { "room for a submenu's chevron",  { withSubmenu },                        1.0f, false },
+    };
+
+    std::map<std::string, int> textRight;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        OwnerWindow window ({ 100, 100, 600, 300 });
+        const juce::Component::SafePointer<DropdownMenu> menu (window.openMenu (c.items, c.scale));
+        ASSERT_NE (menu, nullptr);
+        const auto box = menu->getBox();
+
+        if (c.minimum)
+        {
+            EXPECT_EQ (box.getWidth(), juce::roundToInt (100.0f * c.scale));
+            continue;
+        }
+
+        // The rightmost ink of the row, and where the row's ink starts from the right.
+        const auto image = menu->createComponentSnapshot (menu->getLocalBounds());
+        const auto row = c.items.size() - 1;
+        const auto y0 = rowCentreY (*menu, (int) row) - juce::roundToInt (6.0f * c.scale);
+        std::vector<bool> inkInColumn ((size_t) image.getWidth(), false);
+
+        for (int y = y0; y < y0 + juce::roundToInt (12.0f * c.scale); ++y)
+            for (int x = box.getX(); x < box.getRight(); ++x)
+                if (! isNear (image.getPixelAt (x, y), style.bg, 60))
+                    inkInColumn[(size_t) x] = true;
+
+        int right = box.getRight() - 2;
+        while (right > box.getX() && ! inkInColumn[(size_t) right])
+            --right;
+
+        if (! c.items[row].subItems.empty())
+        {
+            // Skip the chevron and the gap before it: the text ends left of the gap.
+            while (right > box.getX() && inkInColumn[(size_t) right])
+                --right;
+
+            const auto gapEnd = right;
+
+            while (right > box.getX() && ! inkInColumn[(size_t) right])
+                --right;
+
+            EXPECT_GE (gapEnd - right, juce::roundToInt (4.0f * c.scale)) << "the chevron touches the text";
+        }
+
+        const auto room = box.getRight() - 1 - right;
+        EXPECT_GE (room, juce::roundToInt (8.0f * c.scale)) << "the text reaches the box's edge";
+        EXPECT_LE (room, juce::roundToInt (30.0f * c.scale)) << "the box is wider than its text needs";
+        EXPECT_GT (box.getWidth(), juce::roundToInt (100.0f * c.scale));
+        textRight[c.what] = right - box.getX();
+    }
+
+    EXPECT_GT (textRight["prefix, two spaces, text"], textRight["long text"]) << "the prefix widens the row";
 }
