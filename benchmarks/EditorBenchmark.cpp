@@ -3,13 +3,19 @@
 //   an instance and again once that instance's shared artwork is decoded;
 // - an idle open window (one 33 ms refresh tick that finds nothing to repaint), and a tick
 //   that repaints the keyboard area, at 800 x 414 and 1200 x 621; CPU = time / 33 ms;
-// - painting the on-screen keyboard alone.
+// - painting the on-screen keyboard alone, and with the longest cursor trail a fast walk
+//   leaves (octave and full-width swings);
+// - a busy window: auto walk at 32nd triplets and 180 bpm with the test tone glowing, the
+//   cursor gliding and its trail fading, in real time at 1200 x 621.
 
 #include "editor/PluginEditor.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace
 {
@@ -141,4 +147,162 @@ void BM_KeyboardPaint (benchmark::State& state)
     }
 }
 BENCHMARK (BM_KeyboardPaint)->Arg (800)->Arg (1200)->Unit (benchmark::kMicrosecond);
+
+// 32nd-note triplets at 180 bpm: twelve steps to the beat.
+constexpr double walkStepMs = 60000.0 / 180.0 / 12.0;
+
+/** The editor's keyboard, on a clock the benchmark moves. */
+class ClockedKeyboard final : public PianoKeyboard
+{
+public:
+    double now = 0.0;
+
+protected:
+    double millisecondCounter() const override { return now; }
+};
+
+// The keyboard's paint at 1200 x 621 after a second of walking at 32nd triplets between two
+// notes an octave apart (arg 12) or across the whole keyboard (arg 71): the cursor glides
+// back and forth and its trail is as long as it gets. Each iteration moves the walk on by
+// one 16 ms animation tick (not timed) and paints once.
+void BM_KeyboardPaintWithTrail (benchmark::State& state)
+{
+    PluginProcessor processor;
+    processor.userSettings.windowWidth = 1200;
+    std::unique_ptr<PluginEditor> editor (dynamic_cast<PluginEditor*> (processor.createEditor()));
+    auto* layoutKeyboard = editor->getRenderer()->findElement ("keyboard");
+
+    ClockedKeyboard keyboard;
+    keyboard.setKeys (PianoKeyboard::keysFromLayout (*layoutKeyboard));
+    keyboard.loadSprites (*editor->getRenderer());
+    keyboard.keysTop = 42;
+    keyboard.setBounds (editor->getKeyboard()->getBounds());
+    keyboard.setWalkState ({ 60 }, 60, 60, 0);
+
+    const int swing = (int) state.range (0);
+    const int low = 24, high = low + swing;
+    int step = 0;
+
+    auto advance = [&]
+    {
+        keyboard.now += PianoKeyboard::animationIntervalMs;
+
+        while (step * walkStepMs <= keyboard.now)
+            keyboard.setCursorNote (step++ % 2 == 0 ? high : low);
+
+        keyboard.timerCallback();
+    };
+
+    while (keyboard.now < 1000.0)
+        advance();
+
+    const float scale = 1.5f;
+    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) keyboard.getWidth() * scale),
+                       juce::roundToInt ((float) keyboard.getHeight() * scale), true);
+    size_t longestTrail = 0;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        advance();
+        longestTrail = std::max (longestTrail, keyboard.getGhostTrail().size());
+        state.ResumeTiming();
+
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        keyboard.paintEntireComponent (g, false);
+    }
+
+    state.counters["trailPoints"] = (double) longestTrail;
+}
+BENCHMARK (BM_KeyboardPaintWithTrail)->Arg (12)->Arg (71)->Unit (benchmark::kMicrosecond);
+
+// The busy window in real time: every 33 ms the walk (32nd triplets at 180 bpm, two keys
+// held, the test tone on) has moved on by its steps, swinging across three octaves; one
+// iteration is the editor's refresh tick, the keyboard's two 16 ms animation ticks of that
+// time, and the paint of everything they repaint (keyboard, indicators, glow). The time is
+// that work alone; the rest of each 33 ms is slept. cpuPercent is the average share of one
+// core, worstTickMs the longest tick.
+void BM_BusyWindowTick (benchmark::State& state)
+{
+    using clock = std::chrono::steady_clock;
+    constexpr auto tickLength = std::chrono::milliseconds (33);
+
+    PluginProcessor processor;
+    processor.setRateAndBufferSizeDetails (48000.0, 512);
+    processor.prepareToPlay (48000.0, 512);
+    processor.userSettings.windowWidth = 1200;
+    processor.synthEnabled = true;
+    processor.autoWalkEnabled = true;
+    *processor.autoWalkSpeedParam = 5;
+    *processor.autoWalkUnitParam = 2;
+
+    {
+        juce::AudioBuffer<float> audio (2, 512);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+        midi.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 1);
+        processor.processBlock (audio, midi);
+    }
+
+    std::unique_ptr<PluginEditor> editor (dynamic_cast<PluginEditor*> (processor.createEditor()));
+    juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+    paintInto (*editor, image, image.getBounds());
+
+    auto* keyboard = editor->getKeyboard();
+    auto areaOf = [&] (juce::Component* c) { return editor->getLocalArea (c, c->getLocalBounds()); };
+    auto* renderer = editor->getRenderer();
+    juce::RectangleList<int> repainted;
+    repainted.add (areaOf (keyboard));
+    repainted.add (areaOf (editor->getTestToneGlow()));
+
+    // Where the indicators can be: the row they sit in, the keyboard's width.
+    const auto indicatorRow = areaOf (renderer->findElement ("walk_down"));
+    repainted.add (indicatorRow.withX (areaOf (keyboard).getX()).withWidth (areaOf (keyboard).getWidth()));
+
+    const auto start = clock::now();
+    auto nextTick = start;
+    int step = 0;
+    double totalMs = 0.0, worstMs = 0.0;
+
+    for (auto _ : state)
+    {
+        std::this_thread::sleep_until (nextTick);
+        nextTick += tickLength;
+
+        // What the audio thread has done since the last tick: the walk's steps, swinging
+        // up and down by whole octaves.
+        const double elapsedMs = std::chrono::duration<double, std::milli> (clock::now() - start).count();
+
+        while (step * walkStepMs <= elapsedMs)
+        {
+            const int note = 48 + 12 * (step % 4 < 2 ? step % 4 : 4 - step % 4) + step % 3;
+            processor.lastInterval = (step % 4 < 2) ? 1 : -1;
+            processor.lastTargetNote = note;
+            processor.outputNote = note;
+            processor.displayedOutputNote = note;
+            ++step;
+        }
+
+        const auto tickStart = clock::now();
+        editor->refreshNow();
+        keyboard->timerCallback();
+        keyboard->timerCallback();
+        {
+            juce::Graphics g (image);
+            g.reduceClipRegion (repainted);
+            editor->paintEntireComponent (g, true);
+        }
+        const double tickMs = std::chrono::duration<double, std::milli> (clock::now() - tickStart).count();
+
+        state.SetIterationTime (tickMs / 1000.0);
+        totalMs += tickMs;
+        worstMs = std::max (worstMs, tickMs);
+    }
+
+    state.counters["cpuPercent"] = 100.0 * totalMs / (double) state.iterations() / 33.0;
+    state.counters["worstTickMs"] = worstMs;
+    state.counters["trailPoints"] = (double) keyboard->getGhostTrail().size();
+}
+BENCHMARK (BM_BusyWindowTick)->UseManualTime()->Iterations (150)->Unit (benchmark::kMillisecond);
 } // namespace

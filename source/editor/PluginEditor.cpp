@@ -1,5 +1,7 @@
 #include "PluginEditor.h"
 
+#include "widgets/DropdownMenu.h"
+
 namespace
 {
 constexpr int refreshIntervalMs = 33;
@@ -9,6 +11,14 @@ constexpr float heightPerWidth = 0.5175f;   // 414 / 800
 PluginEditor::PluginEditor (PluginProcessor& p)
     : AudioProcessorEditor (p), processorRef (p)
 {
+    speedGroup.elementNames = { "speed_whole", "speed_half", "speed_quarter", "speed_8th", "speed_16th", "speed_32nd" };
+    speedGroup.parameter = processorRef.autoWalkSpeedParam;
+    speedGroup.defaultIndex = 3;
+
+    unitGroup.elementNames = { "straight", "dotted", "triplet" };
+    unitGroup.parameter = processorRef.autoWalkUnitParam;
+    unitGroup.defaultIndex = 0;
+
     processorRef.addKeyStateListener (this);
     processorRef.addMidiLearnListener (this);
 
@@ -35,6 +45,10 @@ PluginEditor::PluginEditor (PluginProcessor& p)
 PluginEditor::~PluginEditor()
 {
     stopTimer();
+
+    // Deleting it here also takes it out of the framework's modal list.
+    delete transposeMenu.getComponent();
+
     processorRef.userSettings.save();
     processorRef.removeKeyStateListener (this);
     processorRef.removeMidiLearnListener (this);
@@ -65,14 +79,9 @@ void PluginEditor::GlowComponent::paint (juce::Graphics& g)
         g.drawImageTransformed (image, juce::AffineTransform());
 }
 
-int PluginEditor::speedValue() const
+int PluginEditor::RadioGroup::selectedIndex() const
 {
-    return processorRef.autoWalkSpeedParam != nullptr ? processorRef.autoWalkSpeedParam->get() : 3;
-}
-
-int PluginEditor::unitValue() const
-{
-    return processorRef.autoWalkUnitParam != nullptr ? processorRef.autoWalkUnitParam->get() : 0;
+    return parameter != nullptr ? parameter->get() : defaultIndex;
 }
 
 int PluginEditor::transposeValue() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/ParameterGesture.h"
 #include "layout/FigmaRenderer.h"
 #include "processor/PluginProcessor.h"
 #include "widgets/PianoKeyboard.h"
@@ -7,6 +8,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <vector>
+
+class DropdownMenu;
 
 /** Velloran's window: the embedded layout scaled to the window, wired to the processor and
     refreshed from it every 33 ms, with the on-screen keyboard, the test-tone glow, the
@@ -41,33 +45,51 @@ public:
     void refreshNow() { timerCallback(); }
 
 private:
+    /** One of the two scrubbable radio groups (auto-walk speed and unit): its elements in
+        parameter order, the parameter they select, the index shown when the parameter is
+        missing, and the state of a scrub in progress. */
+    struct RadioGroup
+    {
+        std::vector<const char*> elementNames;
+        juce::AudioParameterInt* parameter = nullptr;
+        int defaultIndex = 0;
+        std::vector<FigmaElement*> buttons {};
+        bool dragActive = false;
+        velloran::ParameterGesture gesture;
+
+        /** The parameter's value, or the default when there is no parameter. */
+        int selectedIndex() const;
+    };
+
     // Wiring.
     void wireControls();
     void wireVersionLabel (FigmaElement& title);
     void wireTestToneGlow (FigmaElement& testTone);
-    void wireRadioGroup (bool isSpeed, FigmaElement* autoWalk);
+    void wireRadioGroup (RadioGroup&, FigmaElement* autoWalk);
     void wireTranspose (FigmaElement* transpose);
     void wireWheels();
     void wireKeyboard (FigmaElement& layoutKeyboard);
 
-    void showSpeedSelection (int index);
-    void showUnitSelection (int index);
+    /** Lights exactly element `index` of the group (none for an index outside it). */
+    void showSelection (const RadioGroup&, int index);
     /** Lights or darkens a toggle element of the layout (if the layout has it). */
     void showToggled (const char* elementName, bool on);
     void showToggledIfChanged (const char* elementName, bool on, bool& shown);
     void updateTransposeText();
     void setTranspose (int value);
-    void radioGroupPressed (bool isSpeed, int index);
-    void radioGroupDragged (bool isSpeed, const juce::MouseEvent&);
-    void radioGroupReleased (bool isSpeed);
+    void radioGroupPressed (RadioGroup&, int index);
+    void radioGroupDragged (RadioGroup&, const juce::MouseEvent&);
+    void radioGroupReleased (RadioGroup&);
     void transposePressed (FigmaElement&, const juce::MouseEvent&);
     void transposeDragged (const juce::MouseEvent&);
+    void transposeReleased();
     void showTransposeMenu (FigmaElement& pressed);
 
     // Refresh.
     void timerCallback() override;
     void refreshFromProcessor();
     void refreshKeyboard();
+    void refreshSnapRange();
     bool copyKeyStatesToKeyboard();
     void refreshDirectionIndicators();
     void refreshWheels();
@@ -76,8 +98,6 @@ private:
     void keyStatesChanged() override;
     void midiLearnChanged (int) override {}
 
-    int speedValue() const;
-    int unitValue() const;
     int transposeValue() const;
 
     //==============================================================================
@@ -89,12 +109,11 @@ private:
     int transposeDragStartY = 0;
     int transposeDragStartValue = 0;
     bool transposeDragActive = false;
+    velloran::ParameterGesture transposeGesture;
 
-    std::array<FigmaElement*, 6> speedButtons {};
-    std::array<FigmaElement*, 3> unitButtons {};
+    RadioGroup speedGroup, unitGroup;
     FigmaElement* walkDownIndicator = nullptr;
     FigmaElement* walkUpIndicator = nullptr;
-    bool speedDragActive = false, unitDragActive = false;
 
     int shownSpeed = -1, shownUnit = -1;
     bool shownAutoWalk = false, shownModWheelToVel = false, shownSynthLeadMode = false, shownSynthEnabled = false;
@@ -107,6 +126,10 @@ private:
     std::unique_ptr<juce::Label> versionLabel;
 
     bool firstTickDone = false;
+
+    // The MIDI-learn menu while it is open. It deletes itself when dismissed; a window
+    // closed under it must delete it, since the framework then no longer does.
+    juce::Component::SafePointer<DropdownMenu> transposeMenu;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };

@@ -3,11 +3,12 @@
 
 #include "PluginEditor.h"
 
+#include "editor/EditorColours.h"
+
 namespace
 {
 constexpr int keysTopMargin = 42;   // room above the keys for the range handles and markers
 constexpr int sideMargin = 8;
-constexpr juce::uint32 paleLime = 0xfff1ffcc;
 
 std::vector<int> asList (const std::set<int>& notes)
 {
@@ -29,9 +30,13 @@ void PluginEditor::wireKeyboard (FigmaElement& layoutKeyboard)
 
     keyboard->repaint();
 
+    // A handle drag writes only the end it moves: the other end may have been changed by
+    // a recall the keyboard has not shown yet, and must not be written back over it.
     keyboard->onSnapRangeChanged = [this] (int start, int end) {
-        processorRef.keySnapStart = start;
-        processorRef.keySnapEnd = end;
+        if (keyboard->getDragMode() == PianoKeyboard::dragStartHandle)
+            processorRef.keySnapStart = start;
+        else if (keyboard->getDragMode() == PianoKeyboard::dragEndHandle)
+            processorRef.keySnapEnd = end;
     };
     keyboard->onKeyPressed = [this] (int note, float velocity, bool latched) {
         // The latch flag must be in place before the note reaches the engine.
@@ -61,6 +66,8 @@ void PluginEditor::refreshKeyboard()
     // the idle window's CPU.
     if (copyKeyStatesToKeyboard())
         keyboard->repaint();
+
+    refreshSnapRange();
 
     const int anchor = processorRef.firstInputNote;
     const int target = processorRef.lastTargetNote;
@@ -107,18 +114,42 @@ void PluginEditor::refreshDirectionIndicators()
             return juce::Colour (0x00000000);
 
         const float alpha = level * 0.33f;
-        return juce::Colour (paleLime).withAlpha (alpha >= 1.0f ? (juce::uint8) 255 : (juce::uint8) juce::roundToInt (alpha * 255.0f));
+        return velloran::paleLime.withAlpha (alpha >= 1.0f ? (juce::uint8) 255 : (juce::uint8) juce::roundToInt (alpha * 255.0f));
     };
 
-    walkDownIndicator->overlayColour = flashColour (keyboard->downFlash);
-    walkUpIndicator->overlayColour = flashColour (keyboard->upFlash);
-    walkDownIndicator->setVisible (true);
-    walkUpIndicator->setVisible (true);
+    // Repainted whenever the tint changes, the last step down to none included, so that no
+    // faint tint is left behind when the flash ends.
+    auto showTint = [] (FigmaElement& indicator, juce::Colour tint) {
+        if (indicator.overlayColour != tint)
+        {
+            indicator.overlayColour = tint;
+            indicator.repaint();
+        }
 
-    if (keyboard->downFlash > 0.0f || keyboard->upFlash > 0.0f)
+        indicator.setVisible (true);
+    };
+
+    showTint (*walkDownIndicator, flashColour (keyboard->downFlash));
+    showTint (*walkUpIndicator, flashColour (keyboard->upFlash));
+}
+
+void PluginEditor::refreshSnapRange()
+{
+    // A recalled state or a host changes the walking range too. While a handle is held the
+    // keyboard's own range is the one being edited, and the processor catches up from it.
+    const auto mode = keyboard->getDragMode();
+
+    if (mode == PianoKeyboard::dragStartHandle || mode == PianoKeyboard::dragEndHandle)
+        return;
+
+    const int start = processorRef.keySnapStart;
+    const int end = processorRef.keySnapEnd;
+
+    if (start != keyboard->keySnapStart || end != keyboard->keySnapEnd)
     {
-        walkDownIndicator->repaint();
-        walkUpIndicator->repaint();
+        keyboard->keySnapStart = start;
+        keyboard->keySnapEnd = end;
+        keyboard->repaint();
     }
 }
 

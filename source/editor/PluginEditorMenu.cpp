@@ -24,8 +24,10 @@ void PluginEditor::showTransposeMenu (FigmaElement& pressed)
     }
 
     // The menu deletes itself when it closes; the callback runs only after that, and only
-    // while this window still exists.
+    // while this window still exists. A window closed first deletes it (see the destructor).
+    delete transposeMenu.getComponent();
     auto* menu = new DropdownMenu();
+    transposeMenu = menu;
     menu->onItemChosen = [safeThis = juce::Component::SafePointer<PluginEditor> (this), learning] (int id) {
         if (safeThis == nullptr)
             return;

@@ -3,11 +3,6 @@
 
 #include "PluginEditor.h"
 
-namespace
-{
-constexpr juce::uint32 paleLime = 0xfff1ffcc;
-} // namespace
-
 void PluginEditor::timerCallback()
 {
     firstTickDone = true;
@@ -21,8 +16,8 @@ void PluginEditor::refreshFromProcessor()
 
     refreshWheels();
 
-    const int speed = speedValue();
-    const int unit = unitValue();
+    const int speed = speedGroup.selectedIndex();
+    const int unit = unitGroup.selectedIndex();
     const bool autoWalkOn = processorRef.autoWalkEnabled;
 
     if (speed != shownSpeed || unit != shownUnit || autoWalkOn != shownAutoWalk)
@@ -30,8 +25,8 @@ void PluginEditor::refreshFromProcessor()
         shownSpeed = speed;
         shownUnit = unit;
         shownAutoWalk = autoWalkOn;
-        showSpeedSelection (speed);
-        showUnitSelection (unit);
+        showSelection (speedGroup, speed);
+        showSelection (unitGroup, unit);
         showToggled ("auto_walk", autoWalkOn);
     }
 

@@ -4,13 +4,11 @@
 #include "PluginEditor.h"
 
 #include "JuceCompat.h"
+#include "editor/EditorColours.h"
 #include "processor/TransposeText.h"
 
 namespace
 {
-constexpr const char* speedNames[] { "speed_whole", "speed_half", "speed_quarter", "speed_8th", "speed_16th", "speed_32nd" };
-constexpr const char* unitNames[] { "straight", "dotted", "triplet" };
-constexpr juce::uint32 paleLime = 0xfff1ffcc;
 constexpr int versionLabelShowTicks = 30;
 constexpr int glowMargin = 40;
 } // namespace
@@ -57,8 +55,8 @@ void PluginEditor::wireControls()
         autoWalk->onValue = [this] (FigmaElement* element, float) { processorRef.autoWalkEnabled = element->toggled; };
     }
 
-    wireRadioGroup (true, autoWalk);
-    wireRadioGroup (false, autoWalk);
+    wireRadioGroup (speedGroup, autoWalk);
+    wireRadioGroup (unitGroup, autoWalk);
 
     if (auto* toVelocity = renderer->findElement ("mw_to_vel"))
     {
@@ -80,9 +78,17 @@ void PluginEditor::wireControls()
     walkDownIndicator = renderer->findElement ("walk_down");
     walkUpIndicator = renderer->findElement ("walk_up");
 
+    // The walk indicators only show the walk: the pointer passing over them during a walk
+    // must neither light their hover frame (drawn outside them) nor stop a click below.
     for (auto* indicator : { walkDownIndicator, walkUpIndicator })
+    {
         if (indicator != nullptr)
+        {
+            indicator->setInterceptsMouseClicks (false, false);
+            indicator->currentFrame = 0;
             indicator->setVisible (false);
+        }
+    }
 }
 
 void PluginEditor::wireVersionLabel (FigmaElement& title)
@@ -90,7 +96,7 @@ void PluginEditor::wireVersionLabel (FigmaElement& title)
     versionLabel = std::make_unique<juce::Label>();
     versionLabel->setText ("v" + juce::String (JucePlugin_VersionString), juce::dontSendNotification);
     versionLabel->setFont (velloran::compat::makeFont (renderer->getTypeface ("DM Sans", 400), 14.0f));
-    versionLabel->setColour (juce::Label::textColourId, juce::Colour (paleLime));
+    versionLabel->setColour (juce::Label::textColourId, velloran::paleLime);
     versionLabel->setJustificationType (juce::Justification::bottomLeft);
     versionLabel->setBounds (title.getRight() + 4, title.getBottom() - 18, 60, 18);
     versionLabel->setAlpha (0.0f);
@@ -124,11 +130,14 @@ void PluginEditor::wireTestToneGlow (FigmaElement& testTone)
     testToneGlow->image = juce::Image (juce::Image::ARGB, w + size, h + size, true);
     {
         juce::Graphics g (testToneGlow->image);
-        g.setColour (juce::Colour (paleLime));
+        g.setColour (velloran::paleLime);
         g.drawImageAt (mask, 0, 0, true);
     }
 
     testToneGlow->setBounds (testTone.getX() - glowMargin, testTone.getY() - glowMargin, w + size, h + size);
+
+    // The glow reaches over the panels around the switch; clicks go to what it covers.
+    testToneGlow->setInterceptsMouseClicks (false, false);
 
     if (auto* parent = testTone.getParentComponent())
     {
@@ -140,108 +149,78 @@ void PluginEditor::wireTestToneGlow (FigmaElement& testTone)
 }
 
 //==============================================================================
-void PluginEditor::wireRadioGroup (bool isSpeed, FigmaElement* autoWalk)
+void PluginEditor::wireRadioGroup (RadioGroup& group, FigmaElement* autoWalk)
 {
-    auto* buttons = isSpeed ? speedButtons.data() : unitButtons.data();
-    const auto* names = isSpeed ? speedNames : unitNames;
-    const int count = isSpeed ? 6 : 3;
+    group.buttons.clear();
 
-    for (int index = 0; index < count; ++index)
+    for (int index = 0; index < (int) group.elementNames.size(); ++index)
     {
-        auto* element = renderer->findElement (names[index]);
-        buttons[index] = element;
+        auto* element = renderer->findElement (group.elementNames[(size_t) index]);
+        group.buttons.push_back (element);
 
         if (element == nullptr)
             continue;
 
         element->linked = autoWalk;
-        element->onMouseDown = [this, isSpeed, index] (FigmaElement*, const juce::MouseEvent&) { radioGroupPressed (isSpeed, index); };
-        element->onDrag = [this, isSpeed] (FigmaElement*, const juce::MouseEvent& e) { radioGroupDragged (isSpeed, e); };
-        element->onMouseUp = [this, isSpeed] (FigmaElement*, const juce::MouseEvent&) { radioGroupReleased (isSpeed); };
+        element->onMouseDown = [this, &group, index] (FigmaElement*, const juce::MouseEvent&) { radioGroupPressed (group, index); };
+        element->onDrag = [this, &group] (FigmaElement*, const juce::MouseEvent& e) { radioGroupDragged (group, e); };
+        element->onMouseUp = [this, &group] (FigmaElement*, const juce::MouseEvent&) { radioGroupReleased (group); };
     }
 
-    if (isSpeed)
-        showSpeedSelection (speedValue());
-    else
-        showUnitSelection (unitValue());
+    showSelection (group, group.selectedIndex());
 }
 
-void PluginEditor::radioGroupPressed (bool isSpeed, int index)
+void PluginEditor::radioGroupPressed (RadioGroup& group, int index)
 {
     if (! processorRef.autoWalkEnabled)
         processorRef.autoWalkEnabled = true;
 
-    if (isSpeed)
-    {
-        if (auto* speed = processorRef.autoWalkSpeedParam)
-            *speed = juce::jlimit (0, 5, index);
+    // The whole scrub, press to release, is one gesture for the host.
+    group.gesture.begin (group.parameter);
 
-        showSpeedSelection (index);
-        speedDragActive = true;
-    }
-    else
-    {
-        if (auto* unit = processorRef.autoWalkUnitParam)
-            *unit = juce::jlimit (0, 2, index);
+    if (group.parameter != nullptr)
+        *group.parameter = juce::jlimit (0, (int) group.elementNames.size() - 1, index);
 
-        showUnitSelection (index);
-        unitDragActive = true;
-    }
+    showSelection (group, index);
+    group.dragActive = true;
 }
 
-void PluginEditor::radioGroupDragged (bool isSpeed, const juce::MouseEvent& e)
+void PluginEditor::radioGroupDragged (RadioGroup& group, const juce::MouseEvent& e)
 {
-    if (! (isSpeed ? speedDragActive : unitDragActive))
+    if (! group.dragActive)
         return;
 
     // Hit-test in screen space so the scrub stays right at any window scale.
     const auto screenPoint = e.getScreenPosition();
-    const auto* buttons = isSpeed ? speedButtons.data() : unitButtons.data();
-    const int count = isSpeed ? 6 : 3;
 
-    for (int index = 0; index < count; ++index)
+    for (int index = 0; index < (int) group.buttons.size(); ++index)
     {
-        auto* element = buttons[index];
+        auto* element = group.buttons[(size_t) index];
 
         if (element == nullptr || ! element->getScreenBounds().contains (screenPoint))
             continue;
 
-        auto* parameter = isSpeed ? processorRef.autoWalkSpeedParam : processorRef.autoWalkUnitParam;
-
-        if (index != (isSpeed ? speedValue() : unitValue()) && parameter != nullptr)
+        if (index != group.selectedIndex() && group.parameter != nullptr)
         {
-            *parameter = index;
-            isSpeed ? showSpeedSelection (index) : showUnitSelection (index);
+            *group.parameter = index;
+            showSelection (group, index);
         }
 
         return;
     }
 }
 
-void PluginEditor::radioGroupReleased (bool isSpeed)
+void PluginEditor::radioGroupReleased (RadioGroup& group)
 {
-    if (isSpeed)
-    {
-        speedDragActive = false;
-        showSpeedSelection (speedValue());
-    }
-    else
-    {
-        unitDragActive = false;
-        showUnitSelection (unitValue());
-    }
+    group.dragActive = false;
+    group.gesture.end();
+    showSelection (group, group.selectedIndex());
 }
 
-void PluginEditor::showSpeedSelection (int index)
+void PluginEditor::showSelection (const RadioGroup& group, int index)
 {
-    for (int i = 0; i < 6; ++i)
-        showToggled (speedNames[i], i == index);
-}
-
-void PluginEditor::showUnitSelection (int index)
-{
-    for (int i = 0; i < 3; ++i)
-        showToggled (unitNames[i], i == index);
+    for (int i = 0; i < (int) group.elementNames.size(); ++i)
+        showToggled (group.elementNames[(size_t) i], i == index);
 }
 
 void PluginEditor::showToggled (const char* elementName, bool on)
@@ -266,7 +245,7 @@ void PluginEditor::wireTranspose (FigmaElement* transpose)
 
         slider->onMouseDown = [this] (FigmaElement* element, const juce::MouseEvent& e) { transposePressed (*element, e); };
         slider->onDrag = [this] (FigmaElement*, const juce::MouseEvent& e) { transposeDragged (e); };
-        slider->onMouseUp = [this] (FigmaElement*, const juce::MouseEvent&) { transposeDragActive = false; };
+        slider->onMouseUp = [this] (FigmaElement*, const juce::MouseEvent&) { transposeReleased(); };
         slider->onDoubleClick = [this] (FigmaElement*, const juce::MouseEvent&) { setTranspose (0); };
     }
 
@@ -303,6 +282,13 @@ void PluginEditor::transposePressed (FigmaElement& element, const juce::MouseEve
     transposeDragActive = true;
     transposeDragStartY = e.y;
     transposeDragStartValue = transposeValue();
+    transposeGesture.begin (processorRef.transposeParam);
+}
+
+void PluginEditor::transposeReleased()
+{
+    transposeDragActive = false;
+    transposeGesture.end();
 }
 
 void PluginEditor::transposeDragged (const juce::MouseEvent& e)
@@ -312,14 +298,18 @@ void PluginEditor::transposeDragged (const juce::MouseEvent& e)
 
     // One semitone per 10 layout pixels upwards, per 40 with Shift for fine moves.
     const int step = e.mods.isShiftDown() ? 40 : 10;
-    setTranspose (juce::jlimit (-24, 24, (transposeDragStartY - e.y) / step + transposeDragStartValue));
+    const int value = juce::jlimit (-24, 24, (transposeDragStartY - e.y) / step + transposeDragStartValue);
+
+    if (auto* transpose = processorRef.transposeParam)
+        *transpose = value;   // inside the gesture the press began
+
+    updateTransposeText();
 }
 
 void PluginEditor::setTranspose (int value)
 {
-    if (auto* transpose = processorRef.transposeParam)
-        *transpose = value;
-
+    // Resets and the +/- buttons are clicks: one gesture each.
+    velloran::ParameterGesture::setAsOneGesture (processorRef.transposeParam, value);
     updateTransposeText();
 }
 

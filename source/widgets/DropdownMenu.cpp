@@ -200,7 +200,7 @@ void DropdownMenu::setHoveredAt (int index, juce::Point<int> pointer)
 
     cancelPendingHover();
     hoveredIndex = index;
-    repaint();
+    repaintPanel();
 
     if (juce::isPositiveAndBelow (index, items.size()) && ! items[(size_t) index].subItems.empty())
         showSubmenu (index);
@@ -298,6 +298,12 @@ void DropdownMenu::dismiss()
     setVisible (false);
 }
 
+void DropdownMenu::repaintPanel()
+{
+    // A top-level menu covers its whole owner to see clicks outside; only its box changes.
+    repaint (panel);
+}
+
 //==============================================================================
 bool DropdownMenu::hitTest (int x, int y)
 {
@@ -323,7 +329,7 @@ void DropdownMenu::mouseExit (const juce::MouseEvent&)
     if (submenu == nullptr || ! submenu->isVisible())
     {
         hoveredIndex = -1;
-        repaint();
+        repaintPanel();
     }
 }
 
@@ -345,7 +351,7 @@ void DropdownMenu::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWhe
 
     scrollOffset = velloran::dropdown::scrolledOffset (scrollOffset, wheel.deltaY, metrics.itemHeight,
                                                        contentHeight, visibleHeight);
-    repaint();
+    repaintPanel();
 }
 
 bool DropdownMenu::keyPressed (const juce::KeyPress& key, juce::Component*)
@@ -362,14 +368,18 @@ bool DropdownMenu::keyPressed (const juce::KeyPress& key, juce::Component*)
 
 void DropdownMenu::focusLost (FocusChangeType)
 {
-    if (! open || isSubmenu())
+    if (! open)
         return;
 
-    // The focus moving into one of this menu's own submenus is not leaving the menu.
-    if (isInSubmenuChain (juce::Component::getCurrentlyFocusedComponent()))
+    // The focus moving between the levels of this menu is not leaving it; moving anywhere
+    // else closes every level, whichever level had it.
+    auto& top = topLevelMenu();
+    const auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+    if (focused == &top || top.isInSubmenuChain (focused))
         return;
 
-    dismiss();
+    top.dismiss();
 }
 
 void DropdownMenu::inputAttemptWhenModal()
@@ -418,13 +428,13 @@ bool DropdownMenu::followDragSelection()
         if (hoveredIndex != openSubmenuIndex)
         {
             hoveredIndex = openSubmenuIndex;   // the parent row stays lit
-            repaint();
+            repaintPanel();
         }
 
         if (overSubItem >= 0 && overSubItem != submenu->hoveredIndex)
         {
             submenu->hoveredIndex = overSubItem;
-            submenu->repaint();
+            submenu->repaintPanel();
         }
     }
     else if (overItem != hoveredIndex)
@@ -478,7 +488,7 @@ void DropdownMenu::resolvePendingHover()
     cancelPendingHover();
     lastMousePosition = pointer;
     hoveredIndex = index;
-    repaint();
+    repaintPanel();
 
     if (juce::isPositiveAndBelow (index, items.size()) && ! items[(size_t) index].subItems.empty())
         showSubmenu (index);

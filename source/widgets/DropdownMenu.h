@@ -102,6 +102,7 @@ private:
     void setHoveredAt (int index, juce::Point<int> pointer);
     void cancelPendingHover();
     void closeSubmenu();
+    void repaintPanel();
     DropdownMenu& topLevelMenu() noexcept;
     bool isInSafeTriangle (juce::Point<int> pointer) const;
     bool containsInSubmenus (juce::Point<int> position) const;

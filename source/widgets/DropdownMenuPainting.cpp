@@ -8,7 +8,19 @@
 
 namespace
 {
-const juce::String checkMark = juce::String::charToString ((juce::juce_wchar) 0x2713);
+/** The tick of the current choice, centred in `area`. Drawn as a path: the embedded fonts
+    have no check-mark glyph, and a missing glyph draws as an empty box. */
+void paintCheckMark (juce::Graphics& g, juce::Rectangle<float> area, float scale)
+{
+    const auto size = juce::jmin (area.getWidth(), area.getHeight()) * 0.4f;
+    const auto mark = juce::Rectangle<float> (size, size).withCentre (area.getCentre());
+
+    juce::Path tick;
+    tick.startNewSubPath (mark.getX(), mark.getY() + 0.55f * size);
+    tick.lineTo (mark.getX() + 0.38f * size, mark.getBottom());
+    tick.lineTo (mark.getRight(), mark.getY());
+    g.strokePath (tick, juce::PathStrokeType (1.6f * scale, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
 } // namespace
 
 void DropdownMenu::paint (juce::Graphics& g)
@@ -93,7 +105,7 @@ void DropdownMenu::paintRows (juce::Graphics& g, juce::Rectangle<int> box) const
         g.setColour (textColour);
 
         if (marked)
-            g.drawText (checkMark, row.getX(), y, metrics.leftPad, metrics.itemHeight, juce::Justification::centred, false);
+            paintCheckMark (g, juce::Rectangle<int> (row.getX(), y, metrics.leftPad, metrics.itemHeight).toFloat(), scale);
 
         if (! item.subItems.empty())
         {

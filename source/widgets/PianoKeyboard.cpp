@@ -26,9 +26,6 @@ constexpr const char* spriteFiles[] = {
 constexpr int handleWidth = 14, handleHeight = 19;
 constexpr float markerSize = 14.0f, markerRaise = 16.5f;
 
-// A trail point starts like this wherever the cursor leaves one.
-constexpr float freshTrailAlpha = 0.6f, freshTrailSize = 1.0f;
-
 /** 0 … 11 for any note, negative ones included (a hand-made key list may hold anything). */
 int pitchClassOf (int note) noexcept
 {
@@ -142,7 +139,7 @@ void PianoKeyboard::setCursorNote (int note)
             glideStart = cursorPosition;
             glideRunning = true;
             glideStartTime = millisecondCounter();
-            ghostTrail.push_back ({ cursorPosition.x, cursorPosition.y, freshTrailAlpha, freshTrailSize });
+            leaveTrailPoint (cursorPosition);
             lastTrailSample = cursorPosition;
         }
         else
@@ -159,7 +156,7 @@ void PianoKeyboard::setCursorNote (int note)
         // The cursor fades out where it was instead of vanishing.
         if (cursorVisible)
         {
-            ghostTrail.push_back ({ cursorPosition.x, cursorPosition.y, freshTrailAlpha, freshTrailSize });
+            leaveTrailPoint (cursorPosition);
             startAnimation();
         }
 

@@ -199,6 +199,7 @@ private:
     const juce::Drawable* frameFor (const Key&) const;
 
     void advanceGlide();
+    void leaveTrailPoint (juce::Point<float>);
     bool fadeTrail();
     bool decayFlashes();
     void pressKey (int note, int mouseY, bool shiftHeld);

@@ -12,6 +12,11 @@ namespace
 constexpr double glideDurationMs = 100.0;
 constexpr float freshTrailAlpha = 0.6f, freshTrailSize = 1.0f;
 constexpr float trailAlphaFadePerTick = 0.014f, trailSizeFadePerTick = 0.02f;
+
+// Trail points lie at least this far apart (and less than twice as far, well inside the
+// painter's join distance): a line of one point per pixel costs many times more to paint
+// and looks the same.
+constexpr float trailPointSpacing = 2.0f;
 constexpr float flashDecayPerTick = 0.06f;
 } // namespace
 
@@ -186,16 +191,16 @@ void PianoKeyboard::advanceGlide()
     {
         const auto travelled = lastTrailSample.getDistanceFrom (cursorPosition);
 
-        // About one trail point per pixel of travel, the last one exactly at the cursor.
-        if (travelled >= 1.0f)
+        // Evenly spaced points along the travel, the last one exactly at the cursor.
+        if (travelled >= trailPointSpacing)
         {
-            const auto count = (int) travelled;
+            const auto count = (int) (travelled / trailPointSpacing);
             const auto from = lastTrailSample;
 
             for (int i = 1; i <= count; ++i)
             {
                 const auto point = from + (cursorPosition - from) * ((float) i / (float) count);
-                ghostTrail.push_back ({ point.x, point.y, freshTrailAlpha, freshTrailSize });
+                leaveTrailPoint (point);
                 lastTrailSample = point;
             }
         }
@@ -206,6 +211,21 @@ void PianoKeyboard::advanceGlide()
         cursorPosition = glideTarget;
         glideRunning = false;
     }
+}
+
+void PianoKeyboard::leaveTrailPoint (juce::Point<float> point)
+{
+    // A fresh point closer than the spacing to the newest one (a glide restarting where the
+    // last one stopped) would add paint cost and nothing to see.
+    if (! ghostTrail.empty())
+    {
+        const auto& newest = ghostTrail.back();
+
+        if (newest.alpha >= freshTrailAlpha && point.getDistanceFrom ({ newest.x, newest.y }) < trailPointSpacing)
+            return;
+    }
+
+    ghostTrail.push_back ({ point.x, point.y, freshTrailAlpha, freshTrailSize });
 }
 
 bool PianoKeyboard::fadeTrail()

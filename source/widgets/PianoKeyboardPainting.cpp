@@ -206,33 +206,62 @@ void PianoKeyboard::paintAnchorMarker (juce::Graphics& g) const
 
 void PianoKeyboard::paintTrail (juce::Graphics& g) const
 {
+    // Neighbouring segments of the same fade (all those left in one animation tick) are
+    // stroked as one path: a few strokes per tick of trail instead of two per segment.
+    juce::Path run;
+    float runAlpha = 0.0f, runSize = 0.0f;
+
+    auto strokeRun = [&]
+    {
+        if (run.isEmpty())
+            return;
+
+        const auto width = trailWidthPerSize * runSize;
+        g.setColour (withAlphaByte (juce::Colours::black, 0.25f * runAlpha));
+        g.strokePath (run, juce::PathStrokeType (width + trailHaloExtraWidth, juce::PathStrokeType::beveled,
+                                                 juce::PathStrokeType::rounded));
+
+        g.setColour (withAlphaByte (cursorBlue, juce::jmin (1.0f, 1.4f * runAlpha)));
+        g.strokePath (run, juce::PathStrokeType (width, juce::PathStrokeType::beveled, juce::PathStrokeType::rounded));
+        run.clear();
+    };
+
     for (size_t i = 0; i + 1 < ghostTrail.size(); ++i)
     {
         const auto& a = ghostTrail[i];
         const auto& b = ghostTrail[i + 1];
         const auto dx = b.x - a.x, dy = b.y - a.y;
 
+        // Points further apart belong to different glides and are not joined.
         if (dx * dx + dy * dy > trailJoinDistanceSquared)
+        {
+            strokeRun();
             continue;
+        }
 
         const auto alpha = (a.alpha + b.alpha) * 0.5f;
         const auto size = (a.size + b.size) * 0.5f;
 
         if (alpha <= 0.0f || size <= 0.0f)
+        {
+            strokeRun();
             continue;
+        }
 
-        const auto width = trailWidthPerSize * size;
-        juce::Path segment;
-        segment.startNewSubPath (a.x, a.y);
-        segment.lineTo (b.x, b.y);
+        if (! run.isEmpty() && (alpha != runAlpha || size != runSize))
+            strokeRun();
 
-        g.setColour (withAlphaByte (juce::Colours::black, 0.25f * alpha));
-        g.strokePath (segment, juce::PathStrokeType (width + trailHaloExtraWidth, juce::PathStrokeType::beveled,
-                                                     juce::PathStrokeType::rounded));
+        if (run.isEmpty())
+        {
+            run.startNewSubPath (a.x, a.y);
+            runAlpha = alpha;
+            runSize = size;
+        }
 
-        g.setColour (withAlphaByte (cursorBlue, juce::jmin (1.0f, 1.4f * alpha)));
-        g.strokePath (segment, juce::PathStrokeType (width, juce::PathStrokeType::beveled, juce::PathStrokeType::rounded));
+        run.lineTo (b.x, b.y);
     }
+
+    strokeRun();
 }
 
 void PianoKeyboard::paintCursor (juce::Graphics& g) const

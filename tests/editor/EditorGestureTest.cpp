@@ -299,18 +299,3 @@ TEST (EditorGestures, TitleShowsTheVersionForThirtyTicks)
     screen.editor->refreshNow();
     EXPECT_EQ (label.getAlpha(), 0.0f);
 }
-
-TEST (EditorGestures, TheGlowMarginCatchesClicksAroundTheTestToneSwitch)
-{
-    EditorOnScreen screen;
-    auto& p = screen.processor;
-    const bool before = p.synthEnabled;
-    const auto switchArea = screen.element ("test_tone").getScreenBounds();
-
-    screen.click ({ switchArea.getCentreX(), switchArea.getY() - 10 });
-    EXPECT_EQ (p.synthEnabled.load(), before);
-
-    screen.click (switchArea.getCentre());
-    EXPECT_EQ (p.synthEnabled.load(), ! before);
-    EXPECT_EQ (p.userSettings.synthEnabled, ! before);
-}

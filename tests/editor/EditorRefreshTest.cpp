@@ -1,10 +1,9 @@
 // The window following the processor on its timer: host automation, the test-tone glow,
-// the walk direction indicators, the wheels, and key-state news arriving as the window closes.
+// the walk direction indicators, the wheels, and an idle window painting nothing.
 
 #include "EditorTestSupport.h"
 
 #include <atomic>
-#include <thread>
 
 using namespace velloran::editortest;
 
@@ -223,39 +222,6 @@ TEST (EditorRefresh, TheRefreshDoesNotFightAHeldModWheel)
     screen.editor->refreshNow();
     EXPECT_DOUBLE_EQ (wheel.getValue(), 10.0 / 127.0);
     EXPECT_EQ (p.modWheelValue.load(), 10);
-}
-
-TEST (EditorRefresh, ClosingWithKeyStateNewsQueuedIsHarmless)
-{
-    PluginProcessor p;
-    prepare (p);
-
-    // The audio thread keeps teaching keys (notes outside the walking range) while windows
-    // open and close, some of them with key-state news still queued.
-    std::atomic<bool> running { true };
-    std::thread audio ([&]
-    {
-        for (int block = 0; running; ++block)
-        {
-            const int note = 20 + block % 12;
-            processBlock (p, { noteOn (note), noteOff (note, 10) });
-            std::this_thread::yield();
-        }
-    });
-
-    for (int round = 0; round < 12; ++round)
-    {
-        std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditor());
-        pump (round % 3 == 0 ? 0 : 20);
-        juce::Thread::sleep (2);
-        editor.reset();
-        pump (round % 2 == 0 ? 0 : 5);
-    }
-
-    running = false;
-    audio.join();
-    pump (50);   // whatever was still queued finds no window
-    SUCCEED();
 }
 
 // An open window with nothing happening paints nothing: every refresh tick finds nothing

@@ -64,9 +64,12 @@ TEST (EditorScreenshots, WritesEachState)
         screen.press (toggle);
         pump (20);
         save (snapshot (editor), width, "toggle-pressed");
-        screen.release ({ 2, 2 });   // let go away from it: no toggle
+        // Let go away from it: the pressed element still takes the release and toggles, so
+        // the pictures from here on show the test tone switched off.
+        screen.release ({ 2, 2 });
         screen.moveTo ({ 2, 2 });
         pump (20);
+        EXPECT_FALSE (p.synthEnabled.load());
 
         screen.click (screen.centreOf ("title"));
         pump (20);

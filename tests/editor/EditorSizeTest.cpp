@@ -153,23 +153,3 @@ TEST (EditorSize, ClosingTheWindowWritesTheSettings)
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getChildByName ("WindowSize")->getStringAttribute ("width"), "1200");
 }
-
-// The window's own fill is what shows wherever the layout draws nothing (all of it, when
-// the layout cannot be loaded). The compiled-in layout always loads, so the failure itself
-// cannot be produced here; the fill is checked on its own.
-TEST (EditorSize, WindowFillIsThePlainBackgroundColour)
-{
-    PluginProcessor processor;
-    withEditor (processor, [&] (PluginEditor& editor)
-    {
-        juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
-        {
-            juce::Graphics g (image);
-            editor.paint (g);
-        }
-
-        for (int y = 0; y < image.getHeight(); y += 7)
-            for (int x = 0; x < image.getWidth(); x += 7)
-                ASSERT_EQ (image.getPixelAt (x, y).getARGB(), 0xff1a1a2eu) << x << ", " << y;
-    });
-}

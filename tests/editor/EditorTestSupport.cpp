@@ -73,9 +73,14 @@ EditorOnScreen::EditorOnScreen (int storedWidth)
 EditorOnScreen::~EditorOnScreen()
 {
     juce::ModifierKeys::currentModifiers = {};
-    closeMenus();
-    editor->removeFromDesktop();
-    editor.reset();
+
+    if (editor != nullptr)   // a test may have closed the window itself
+    {
+        closeMenus();
+        editor->removeFromDesktop();
+        editor.reset();
+    }
+
     pump (20);
 }
 

@@ -44,7 +44,7 @@ TEST_F (KeyboardAnimation, GlideEasesToTheTargetInAHundredMilliseconds)
     EXPECT_FALSE (keyboard.isGliding());
 }
 
-TEST_F (KeyboardAnimation, GlideLeavesAboutOnePointPerPixelEndingAtTheCursor)
+TEST_F (KeyboardAnimation, GlideLeavesAPointEveryTwoPixelsEndingAtTheCursor)
 {
     keyboard.setCursorNote (48);
     keyboard.setCursorNote (60);
@@ -55,26 +55,26 @@ TEST_F (KeyboardAnimation, GlideLeavesAboutOnePointPerPixelEndingAtTheCursor)
     keyboard.timerCallback();
 
     const auto& trail = keyboard.getGhostTrail();
-    ASSERT_EQ (trail.size(), 1u + (size_t) (int) travel);       // the start point plus one per pixel
+    ASSERT_EQ (trail.size(), 1u + (size_t) (int) (travel / 2.0f));   // the start point plus one per two pixels
     EXPECT_NEAR (trail.back().x, targetOf (60).x, 1.0e-3f);
     EXPECT_NEAR (trail.back().y, targetOf (60).y, 1.0e-3f);
 
     for (size_t i = 1; i < trail.size(); ++i)
     {
         const auto step = juce::Point<float> (trail[i].x, trail[i].y).getDistanceFrom ({ trail[i - 1].x, trail[i - 1].y });
-        EXPECT_LE (step, 1.1f);
-        EXPECT_GE (step, 1.0f);
+        EXPECT_LE (step, 2.1f);
+        EXPECT_GE (step, 2.0f);
     }
 
     EXPECT_NEAR (trail.back().alpha, 0.6f - 0.014f, 1.0e-6f);
     EXPECT_NEAR (trail.back().size, 1.0f - 0.02f, 1.0e-6f);
 }
 
-TEST_F (KeyboardAnimation, ShortMovesLeaveNoPointsUntilAPixelIsCovered)
+TEST_F (KeyboardAnimation, ShortMovesLeaveNoPointsUntilTwoPixelsAreCovered)
 {
     keyboard.setCursorNote (48);
     keyboard.setCursorNote (60);
-    keyboard.now += 0.1;                       // a tiny part of the way: less than a pixel
+    keyboard.now += 0.1;                       // a tiny part of the way: less than two pixels
     keyboard.timerCallback();
     EXPECT_EQ (keyboard.getGhostTrail().size(), 1u);
 }

@@ -135,6 +135,18 @@ TEST_F (MenuChoosing, ChoosingAndClosingTable)
               return menu;
           },
           {}, false },
+        { "the keyboard focus moves elsewhere while a submenu is open",
+          [] (OwnerWindow& w)
+          {
+              auto menu = rightClickOpen (w);
+              w.moveTo (itemCentreOnScreen (*menu, 3));
+              pump (60);
+              EXPECT_NE (menu->getSubmenu(), nullptr);
+              w.owner().grabKeyboardFocus();
+              pump (40);
+              return menu;
+          },
+          {}, false },
     };
 
     for (const auto& c : cases)

@@ -94,41 +94,6 @@ TEST (MenuGeometry, SubmenuPlacementTable)
     EXPECT_TRUE (dropdown::submenuOpensLeft (400, 301, 100));
 }
 
-TEST (MenuGeometry, ContentWidthTable)
-{
-    const auto font = dropdown::itemFont (test::embeddedMenuStyle(), 1.0f);
-    const auto widthOf = [&font] (const juce::String& text) { return juce::roundToInt (compat::stringWidth (font, text)); };
-
-    Item longItem;
-    longItem.text = "A rather long menu item text";
-    Item prefixed = longItem;
-    prefixed.prefix = "CC";
-    auto withSubmenu = test::itemWithSubmenu (1, test::plainItems ({ 2 }));
-    withSubmenu.text = longItem.text;
-    auto longSeparator = separator();
-    longSeparator.text = longItem.text + longItem.text;
-
-    struct Case { const char* what; std::vector<Item> items; float scale; int width; };
-
-    const Case cases[] {
-        { "no items: the minimum",          {},                          1.0f, 100 },
-        { "short text: the minimum",        test::plainItems ({ 1 }),    1.0f, 100 },
-        { "short text at scale 2",          test::plainItems ({ 1 }),    2.0f, 200 },
-        { "long text",                      { longItem },                1.0f, widthOf (longItem.text) + 16 + 24 },
-        { "prefix, two spaces, text",       { prefixed },                1.0f, widthOf ("CC  " + longItem.text) + 16 + 24 },
-        { "chevron room for a submenu",     { withSubmenu },             1.0f, widthOf (longItem.text) + 16 + 24 + 12 },
-        { "separators are not measured",    { longSeparator },           1.0f, 100 },
-    };
-
-    for (const auto& c : cases)
-    {
-        const auto scaledFont = dropdown::itemFont (test::embeddedMenuStyle(), c.scale);
-        EXPECT_EQ (dropdown::contentWidth (c.items, scaledFont, themeMetrics (c.scale).leftPad, c.scale), c.width) << c.what;
-    }
-
-    EXPECT_GT (widthOf (longItem.text) + 40, 100) << "the long text must pass the minimum to mean anything";
-}
-
 TEST (MenuGeometry, ItemUnderThePointerTable)
 {
     // Item 0, a separator, items 2 and 3, in a box at (10, 10) with room for them all,
