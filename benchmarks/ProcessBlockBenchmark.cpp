@@ -1,6 +1,7 @@
 // Cost of one processBlock: 512 samples at 48 kHz, test tone off. The busy case runs the
 // auto walk at 32nd triplets at 240 bpm on the host grid with 64 incoming events; the empty
-// case is the same block shape with nothing to do.
+// case is the same block shape with nothing to do; the floor is a bare pass-through of the
+// same 64 events, what the least a MIDI effect can do with them costs.
 
 #include "processor/PluginProcessor.h"
 #include "processor/SineVoice.h"
@@ -31,6 +32,20 @@ public:
     }
 };
 
+/** 64 events: held walking keys, teaching taps, wheels and a learned controller. */
+void addBusyEvents (juce::MidiBuffer& midi, int block)
+{
+    for (int i = 0; i < 16; ++i)
+    {
+        const int position = i * 32;
+        const int walking = 60 + ((block + i) % 12);
+        midi.addEvent (juce::MidiMessage::noteOn (1, walking, (juce::uint8) 100), position);
+        midi.addEvent (juce::MidiMessage::noteOff (1, walking), position + 16);
+        midi.addEvent (juce::MidiMessage::pitchWheel (1, 8192 + (i - 8) * 500), position + 1);
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, (i * 8) & 127), position + 2);
+    }
+}
+
 struct Bench
 {
     Bench()
@@ -47,18 +62,7 @@ struct Bench
         midi.clear();
 
         if (busy)
-        {
-            // 64 events: held walking keys, teaching taps, wheels and a learned controller.
-            for (int i = 0; i < 16; ++i)
-            {
-                const int position = i * 32;
-                const int walking = 60 + ((block + i) % 12);
-                midi.addEvent (juce::MidiMessage::noteOn (1, walking, (juce::uint8) 100), position);
-                midi.addEvent (juce::MidiMessage::noteOff (1, walking), position + 16);
-                midi.addEvent (juce::MidiMessage::pitchWheel (1, 8192 + (i - 8) * 500), position + 1);
-                midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, (i * 8) & 127), position + 2);
-            }
-        }
+            addBusyEvents (midi, block);
 
         buffer.clear();
         processor.processBlock (buffer, midi);
@@ -101,6 +105,31 @@ void processBlockEmpty (benchmark::State& state)
     int block = 0;
     for (auto _ : state)
         bench.runBlock (false, block++);
+
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+
+/** The floor for the busy block: the same 64 events built the same way, copied event by
+    event into a second buffer that is then swapped in, as the engine hands its output over. */
+void midiPassThroughSameEvents (benchmark::State& state)
+{
+    juce::MidiBuffer midi, output;
+    midi.ensureSize (64 * 1024);
+    output.ensureSize (64 * 1024);
+    int block = 0;
+
+    for (auto _ : state)
+    {
+        midi.clear();
+        addBusyEvents (midi, block++);
+        output.clear();
+
+        for (const auto event : midi)
+            output.addEvent (event.data, event.numBytes, event.samplePosition);
+
+        midi.swapWith (output);
+        benchmark::DoNotOptimize (midi.data.getRawDataPointer());
+    }
 
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
@@ -161,5 +190,6 @@ void bareSineSixteenOscillators (benchmark::State& state)
 
 BENCHMARK (processBlockEmpty);
 BENCHMARK (processBlockBusyAutoWalk);
+BENCHMARK (midiPassThroughSameEvents);
 BENCHMARK (testToneSixteenVoices);
 BENCHMARK (bareSineSixteenOscillators);

@@ -2,6 +2,7 @@
 // notification may reach a listener after its removal returned, and audio never waits.
 
 #include "EngineHarness.h"
+#include "OutputChecker.h"
 
 #include <gtest/gtest.h>
 
@@ -59,17 +60,38 @@ TEST (ListenerSafety, AddingAndRemovingWhileTheAudioThreadTeaches)
 TEST (ListenerSafety, StateAndEditorWritesFromOtherThreadsWhileProcessing)
 {
     // The host may save and load state on any thread, and the editor writes switches and
-    // the range, all while audio runs; under ThreadSanitizer this must be race-free.
+    // the range, all while audio runs. Under ThreadSanitizer this must be race-free; in any
+    // build the output must stay balanced throughout, and nothing may sound at the end.
     EngineHarness h (48000.0, 128);
     juce::MemoryBlock state;
     h.processor.getStateInformation (state);
     std::atomic<bool> stop { false };
+    OutputChecker checker;
+    std::string firstProblem;
 
     std::thread audio ([&] {
         juce::Random random (3);
+        juce::MidiBuffer midi;
+        juce::AudioBuffer<float> buffer (2, 128);
+
+        auto play = [&] (std::initializer_list<juce::MidiMessage> events) {
+            midi.clear();
+            for (const auto& event : events)
+                midi.addEvent (event, (int) event.getTimeStamp());
+            h.processor.processBlock (buffer, midi);
+            if (const auto problem = checker.addBlock (midi, 128); ! problem.empty() && firstProblem.empty())
+                firstProblem = problem;
+        };
+
         while (! stop)
-            h.process ({ noteOn (30 + random.nextInt (80), 0), noteOff (30 + random.nextInt (80), 60),
-                         controller (1, random.nextInt (128), 70) });
+            play ({ noteOn (30 + random.nextInt (80), 0), noteOff (30 + random.nextInt (80), 60),
+                    controller (1, random.nextInt (128), 70) });
+
+        // Every key up, on screen as well; then time for the last overlaps to end.
+        for (int note = 0; note < 128; ++note)
+            play ({ noteOff (note, 0), controller (64, 0, 1) });
+        for (int i = 0; i < 4; ++i)
+            play ({});
     });
 
     std::thread host ([&] {
@@ -97,5 +119,8 @@ TEST (ListenerSafety, StateAndEditorWritesFromOtherThreadsWhileProcessing)
     host.join();
     stop = true;
     audio.join();
-    SUCCEED();
+
+    EXPECT_EQ (firstProblem, "");
+    EXPECT_EQ (checker.hangingNotes(), std::vector<std::string> {});
+    EXPECT_GT (checker.noteOnsSeen(), 0);
 }

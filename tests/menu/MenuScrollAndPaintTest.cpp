@@ -184,17 +184,37 @@ TEST_F (MenuPainting, AHoverChangeRepaintsOnlyTheMenu)
     window.owner().addAndMakeVisible (probe);
     probe.setBounds (window.owner().getLocalBounds().removeFromBottom (40).removeFromRight (80));
     ASSERT_FALSE (probe.getBounds().intersects (menu->getPanel() + menu->getPosition()));
-    pump (60);
-    probe.paints = 0;
 
-    for (const int index : { 0, 1, 2, 1 })
+    // The pointer enters the menu first, and the window's own paints settle (they can come
+    // late on a busy machine); only then are hover changes counted.
+    window.moveTo (itemCentreOnScreen (*menu, 0));
+
+    for (int attempt = 0; attempt < 20; ++attempt)
     {
-        window.moveTo (itemCentreOnScreen (*menu, index));
-        pump (30);
-        EXPECT_EQ (menu->getHoveredIndex(), index);
+        probe.paints = 0;
+        pump (100);
+        if (probe.paints == 0)
+            break;
     }
 
-    EXPECT_EQ (probe.paints, 0);
+    ASSERT_EQ (probe.paints, 0) << "the window never stopped painting by itself";
+
+    // Twelve hover changes, each painted before the next. A window that repaints whole on
+    // every change paints the probe about twelve times; a stray paint of the whole window
+    // (the display server's own) may still come now and then, so one or two are let pass.
+    int changes = 0;
+    for (int round = 0; round < 3; ++round)
+    {
+        for (const int index : { 1, 2, 1, 0 })
+        {
+            window.moveTo (itemCentreOnScreen (*menu, index));
+            pump (30);
+            EXPECT_EQ (menu->getHoveredIndex(), index);
+            ++changes;
+        }
+    }
+
+    EXPECT_LE (probe.paints, 2) << "after " << changes << " hover changes";
 
     menu->repaint();   // the probe itself works: a repaint of the whole menu reaches it
     pump (30);
