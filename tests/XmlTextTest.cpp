@@ -2,7 +2,7 @@
 // while everything Velloran writes itself still reads.
 
 #include "EngineHarness.h"
-#include "processor/XmlText.h"
+#include "XmlText.h"
 
 #include <gtest/gtest.h>
 

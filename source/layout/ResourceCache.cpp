@@ -1,5 +1,6 @@
 #include "layout/ResourceCache.h"
 
+#include "XmlText.h"
 #include "layout/RasterFilmstrip.h"
 
 #include <cstring>
@@ -116,8 +117,11 @@ velloran::DrawableFrames ResourceCache::loadSvgFrames (const juce::String& fileN
 
     std::unique_ptr<juce::XmlElement> document;
 
+    // Guarded like any text from outside: the framework's XML reader can loop forever on
+    // some inputs, and artwork should never be able to hang a host.
     if (auto text = velloran::utf8TextOf (lookup (fileName)))
-        document = juce::XmlDocument::parse (*text);
+        if (velloran::isSafeForXmlReader ({ text->toRawUTF8(), text->getNumBytesAsUTF8() }))
+            document = juce::XmlDocument::parse (*text);
 
     if (document == nullptr)
     {

@@ -25,7 +25,15 @@ std::optional<UserSettings::Choices> UserSettings::read (const juce::File& file)
     if (! file.existsAsFile() || ! file.loadFileAsData (bytes))
         return {};
 
-    const auto xml = velloran::parseXmlText (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
+    return parse (bytes.getData(), bytes.getSize());
+}
+
+std::optional<UserSettings::Choices> UserSettings::parse (const void* data, size_t size)
+{
+    if (size > (size_t) std::numeric_limits<int>::max())
+        return {};
+
+    const auto xml = velloran::parseXmlText (static_cast<const char*> (data), (int) size);
 
     if (xml == nullptr || ! xml->hasTagName ("VelloranSettings"))
         return {};

@@ -28,13 +28,17 @@ struct UserSettings
         share the file, so a choice another one made since is kept, not undone. */
     void save();
 
-private:
     struct Choices
     {
         int windowWidth = 800;
         bool synthEnabled = true;
     };
 
+    /** The choices in a settings.xml text, or nothing when it cannot be read. Every read
+        of the file goes through here. */
+    static std::optional<Choices> parse (const void* data, size_t size);
+
+private:
     /** The choices in the file, or nothing when it is missing or cannot be read. */
     static std::optional<Choices> read (const juce::File& file);
 
