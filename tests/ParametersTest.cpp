@@ -70,6 +70,7 @@ TEST (Parameters, IdentityAndBuses)
     EXPECT_EQ (p.getName(), "Velloran");
     EXPECT_TRUE (p.acceptsMidi() && p.producesMidi() && p.isMidiEffect() && p.hasEditor());
     EXPECT_EQ (p.getNumPrograms(), 1);
+    EXPECT_EQ (p.getProgramName (0), "Default") << "validators scan the factory program by its name";
     ASSERT_EQ (p.getBusCount (true), 1);
     ASSERT_EQ (p.getBusCount (false), 1);
     EXPECT_EQ (p.getBus (true, 0)->getName(), "Input");

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/setup-debian.sh
-bash tools/build.sh
+bash tools/build.sh VelloranBenchmarks VelloranEditorBenchmarks
 
 build/benchmarks/VelloranBenchmarks "$@"
 xvfb-run -a build/benchmarks/VelloranEditorBenchmarks "$@"

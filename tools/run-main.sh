@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/setup-debian.sh
-bash tools/build.sh
+bash tools/build.sh Velloran_VST3 velloran-host   # only what the demo needs
 
 bundle=build/source/Velloran_artefacts/Release/VST3/Velloran.vst3
 mkdir -p "$HOME/.vst3"
