@@ -29,30 +29,6 @@ std::unique_ptr<juce::XmlElement> parse (const std::string& text)
     return velloran::parseXmlText (text.data(), (int) text.size());
 }
 
-/** The settings folder of new processors, pointed at a fresh temporary one. */
-class TemporarySettingsFolder
-{
-public:
-    TemporarySettingsFolder() : folder (juce::File::createTempFile ("velloran-xml"))
-    {
-        previous = juce::SystemStats::getEnvironmentVariable ("VELLORAN_SETTINGS_DIR", {});
-        folder.createDirectory();
-        setenv ("VELLORAN_SETTINGS_DIR", folder.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~TemporarySettingsFolder()
-    {
-        folder.deleteRecursively();
-        setenv ("VELLORAN_SETTINGS_DIR", previous.toRawUTF8(), 1);
-    }
-
-    juce::File file() const { return folder.getChildFile ("settings.xml"); }
-
-private:
-    juce::File folder;
-    juce::String previous;
-};
-
 // A fuzzer's damaged state: the framework's binary container around text with a processing
 // instruction inside an element's text. The framework's reader never returned on it.
 constexpr const char* damagedState =
@@ -113,15 +89,15 @@ TEST (XmlText, EverythingVelloranWritesStillReads)
     restored.setStateInformation (saved.getData(), (int) saved.getSize());
     EXPECT_EQ (stateOf (restored), saved);
 
-    TemporarySettingsFolder folder;
+    const juce::TemporaryFile file ("settings.xml");
     UserSettings settings;
-    settings.settingsFile = folder.file();
+    settings.settingsFile = file.getFile();
     settings.windowWidth = 1000;
     settings.synthEnabled = false;
     settings.save();
 
     UserSettings reread;
-    reread.settingsFile = folder.file();
+    reread.settingsFile = file.getFile();
     reread.load();
     EXPECT_EQ (reread.windowWidth, 1000);
     EXPECT_FALSE (reread.synthEnabled);
@@ -144,13 +120,13 @@ TEST (XmlText, ADamagedStateReturnsAtOnceAndChangesNothing)
 
 TEST (XmlText, ADamagedSettingsFileLoadsTheDefaults)
 {
-    TemporarySettingsFolder folder;
+    const juce::TemporaryFile file ("settings.xml");
     const auto damaged = fromBase64 (damagedSettings);
     ASSERT_EQ (damaged.getSize(), 50u);
-    ASSERT_TRUE (folder.file().replaceWithData (damaged.getData(), damaged.getSize()));
+    ASSERT_TRUE (file.getFile().replaceWithData (damaged.getData(), damaged.getSize()));
 
     UserSettings settings;
-    settings.settingsFile = folder.file();
+    settings.settingsFile = file.getFile();
     settings.windowWidth = 777;
     settings.load();
 

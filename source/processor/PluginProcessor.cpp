@@ -151,7 +151,7 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     // Events, the auto walk's ticks and the overlap note-offs take their turns in time order.
     for (const auto event : midi)
     {
-        advanceTo (juce::jlimit (0, numSamples, event.samplePosition), event.samplePosition);
+        advanceTo (juce::jlimit (0, numSamples, event.samplePosition), std::min (event.samplePosition, numSamples - 1));
         handleMessage (event);
     }
 
