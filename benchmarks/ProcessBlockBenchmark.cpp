@@ -32,17 +32,24 @@ public:
     }
 };
 
-/** 64 events: held walking keys, teaching taps, wheels and a learned controller. */
+/** 64 events: held walking keys, teaching taps, wheels and a learned controller. Added as
+    raw bytes, as a host's wrapper does, so that building them costs next to nothing. */
 void addBusyEvents (juce::MidiBuffer& midi, int block)
 {
+    auto add = [&midi] (int position, int status, int data1, int data2) {
+        const juce::uint8 bytes[] { (juce::uint8) status, (juce::uint8) data1, (juce::uint8) data2 };
+        midi.addEvent (bytes, 3, position);
+    };
+
     for (int i = 0; i < 16; ++i)
     {
         const int position = i * 32;
         const int walking = 60 + ((block + i) % 12);
-        midi.addEvent (juce::MidiMessage::noteOn (1, walking, (juce::uint8) 100), position);
-        midi.addEvent (juce::MidiMessage::noteOff (1, walking), position + 16);
-        midi.addEvent (juce::MidiMessage::pitchWheel (1, 8192 + (i - 8) * 500), position + 1);
-        midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, (i * 8) & 127), position + 2);
+        const int bend = 8192 + (i - 8) * 500;
+        add (position, 0x90, walking, 100);
+        add (position + 1, 0xe0, bend & 0x7f, bend >> 7);
+        add (position + 2, 0xb0, 1, (i * 8) & 127);
+        add (position + 16, 0x80, walking, 0);
     }
 }
 
