@@ -7,14 +7,47 @@
 
 namespace velloran
 {
-/** True when the framework's XML reader can be trusted to return on this text.
+/** True when `text` at `i` starts an entity reference the framework's reader ends safely:
+    one of the five named ones, or a decimal or hexadecimal character number, each closed
+    by ';'. The reader runs past the end of the text on an unclosed character number. */
+inline bool isWellFormedEntity (std::string_view text, std::size_t i) noexcept
+{
+    const auto rest = text.substr (i + 1);
+
+    for (std::string_view named : { "amp;", "lt;", "gt;", "quot;", "apos;" })
+        if (rest.substr (0, named.size()) == named)
+            return true;
+
+    if (rest.empty() || rest[0] != '#')
+        return false;
+
+    const bool hex = rest.size() > 1 && (rest[1] == 'x' || rest[1] == 'X');
+    std::size_t digits = 0, j = hex ? 2 : 1;
+
+    for (; j < rest.size() && digits <= 8; ++j, ++digits)
+    {
+        const char c = rest[j];
+        const bool isDigit = (c >= '0' && c <= '9')
+                             || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+        if (! isDigit)
+            break;
+    }
+
+    return digits > 0 && digits <= 8 && j < rest.size() && rest[j] == ';';
+}
+
+/** True when the framework's XML reader can be trusted to return on this text, and to stay
+    inside it.
 
     That reader loops forever on a processing instruction inside an element's text
-    ("<a>x<?p?>y</a>" never returns) and on some unterminated comments and CDATA sections.
-    Velloran's own state and settings texts hold none of these: at most the leading XML
-    declaration, no comments, no CDATA. So any "<?" after that declaration, and any comment
-    or CDATA section without its end, refuses the text. Comments and CDATA sections that
-    are closed are stepped over whole, so a "<?" inside one does not count. */
+    ("<a>x<?p?>y</a>" never returns), and on comments, CDATA sections and declarations that
+    its own idea of where a tag ends makes unterminated; it reads past the end of the text
+    on an unclosed character number ("&#xf" at the end). Velloran's own texts (the saved
+    state, settings.xml, the artwork) hold at most a leading XML declaration, no comment,
+    CDATA section or document type, and only the entities the framework's writer makes. So
+    anything else refuses the text: any "<?" after that declaration, any "<!", and any "&"
+    that does not start one of those entities. The rules look at no context (inside a tag or
+    not), so the reader's own view of the text cannot get around them. */
 inline bool isSafeForXmlReader (std::string_view text) noexcept
 {
     std::size_t i = text.find_first_not_of (" \t\r\n");
@@ -32,27 +65,12 @@ inline bool isSafeForXmlReader (std::string_view text) noexcept
         i = declarationEnd + 2;
     }
 
-    const auto skipPast = [&text] (std::size_t from, std::string_view terminator) noexcept
+    for (; i < text.size(); ++i)
     {
-        const auto end = text.find (terminator, from);
-        return end == std::string_view::npos ? end : end + terminator.size();
-    };
-
-    while ((i = text.find ('<', i)) != std::string_view::npos)
-    {
-        const auto rest = text.substr (i);
-
-        if (rest.substr (0, 2) == "<?")
+        if (text[i] == '<' && i + 1 < text.size() && (text[i + 1] == '?' || text[i + 1] == '!'))
             return false;
 
-        if (rest.substr (0, 4) == "<!--")
-            i = skipPast (i + 4, "-->");
-        else if (rest.substr (0, 9) == "<![CDATA[")
-            i = skipPast (i + 9, "]]>");
-        else
-            ++i;
-
-        if (i == std::string_view::npos)
+        if (text[i] == '&' && ! isWellFormedEntity (text, i))
             return false;
     }
 

@@ -42,6 +42,12 @@ constexpr const char* damagedState =
 
 // A damaged settings.xml of the same kind.
 constexpr const char* damagedSettings = "Cg0KPFZlbGxvcmFuU2V0dGluZ3M+DQogIDxXaW5kKHdTaTw/eG1sIHoiPz4NCg12ZXI=";
+
+// Found by fuzzing the readers alone: a state ending in an unclosed character number (the
+// reader ran past the end of the text), and a settings text whose comment starts inside a
+// quoted attribute (the reader looped forever).
+constexpr const char* stateWithUnclosedCharacterNumber = "VkMyIQEA3yA8VmVTdGE+JiYmJiYjeGYAAAAAAAAATjEA";
+constexpr const char* settingsWithACommentInAnAttribute = "PFZVbnM+PGdzPjxXaVdvPm48byIvLzo8L1ZsWmVuZzwhLS1zc2Fub3JhdHM+PFdpdGg9IjE8U3ludGh0aDAwMDAwIi88U2R0aDIiL2dzPj9ndDw/PCEtLT5zPFZlbGxvcmF0cz48V2l0aD0iMTxTeW50aHRoMDAwMDAiLzxTZHRoMiIvPjxTZHRoLz48U3ludGd0Im4tOCI/Pg0hWyBlPFNkdDc=";
 } // namespace
 
 TEST (XmlText, TextTheReaderCouldLoopOnIsRefused)
@@ -64,7 +70,15 @@ TEST (XmlText, TextTheReaderCouldLoopOnIsRefused)
         { "unterminated comment", "<a>x<!-- y</a>", false },
         { "unterminated comment before the root", "<!-- <a/>", false },
         { "unterminated CDATA section", "<a><![CDATA[ y</a>", false },
-        { "a closed comment and CDATA section still read", "<a><!-- <?p?> --><![CDATA[<?q?>]]>x</a>", true },
+        { "a comment, closed or not: Velloran never writes one", "<a><!-- x --></a>", false },
+        { "a CDATA section", "<a><![CDATA[x]]></a>", false },
+        { "a comment the reader sees inside a tag", "<a b=\"<!--\"><?p?><!-- --></a>", false },
+        { "a document type", "<!DOCTYPE a [<!ENTITY e \"<?p?>\">]><a>&e;</a>", false },
+        { "an unclosed character number at the end", "<a>&#xf", false },
+        { "an unclosed decimal character number", "<a>&#12</a>", false },
+        { "a named entity the writer never makes", "<a>&e;</a>", false },
+        { "a bare ampersand", "<a>fish & chips</a>", false },
+        { "every entity the writer makes", "<a b=\"&amp;&lt;&gt;&quot;&apos;&#10;&#x41;\">&amp;&#13;</a>", true },
         { "leading white space before the declaration", "\r\n <?xml version=\"1.0\"?>\n<a/>", true },
         { "no declaration at all", "<a b=\"1\">text</a>", true },
     };
@@ -103,19 +117,21 @@ TEST (XmlText, EverythingVelloranWritesStillReads)
     EXPECT_FALSE (reread.synthEnabled);
 }
 
-TEST (XmlText, ADamagedStateReturnsAtOnceAndChangesNothing)
+TEST (XmlText, DamagedStatesReturnAtOnceAndChangeNothing)
 {
-    PluginProcessor p;
-    p.keySnapEnd = 80;
-    p.releaseMode = 0;
-    setKeys (p, { 2, 9 });
-    const auto before = stateOf (p);
+    for (const auto* damagedText : { damagedState, stateWithUnclosedCharacterNumber })
+    {
+        PluginProcessor p;
+        p.keySnapEnd = 80;
+        p.releaseMode = 0;
+        setKeys (p, { 2, 9 });
+        const auto before = stateOf (p);
 
-    const auto damaged = fromBase64 (damagedState);
-    ASSERT_EQ (damaged.getSize(), 488u);
-    p.setStateInformation (damaged.getData(), (int) damaged.getSize());
+        const auto damaged = fromBase64 (damagedText);
+        p.setStateInformation (damaged.getData(), (int) damaged.getSize());
 
-    EXPECT_EQ (stateOf (p), before);
+        EXPECT_EQ (stateOf (p), before);
+    }
 }
 
 TEST (XmlText, ADamagedSettingsFileLoadsTheDefaults)
@@ -132,4 +148,7 @@ TEST (XmlText, ADamagedSettingsFileLoadsTheDefaults)
 
     EXPECT_EQ (settings.windowWidth, 777);
     EXPECT_TRUE (settings.synthEnabled);
+
+    const auto looping = fromBase64 (settingsWithACommentInAnAttribute);
+    EXPECT_FALSE (UserSettings::parse (looping.getData(), looping.getSize()).has_value());
 }
