@@ -66,6 +66,10 @@ public:
     void paint (juce::Graphics&) override;
     void visibilityChanged() override;
 
+    /** Where the element's own layers can draw, in its coordinates: its bounds, the drop
+        shadow around them and a vector frame or text that reaches beyond them. */
+    juce::Rectangle<int> paintedArea() const;
+
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
@@ -74,6 +78,10 @@ public:
     void mouseExit (const juce::MouseEvent&) override;
 
 private:
+    /** Every layer, from the backdrop up to the text; `paint` copies them from the
+        prescaled layer (layout/PrescaledLayer.h) when it has one. */
+    void paintLayers (juce::Graphics&);
+
     void setHoveredState (bool isHovered, bool clearPress);
     bool containsScreenPoint (juce::Point<int> screenPoint) const;
 
