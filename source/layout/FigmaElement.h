@@ -22,7 +22,11 @@ std::optional<int> frameForState (int numFrames, bool hovered, bool pressed, boo
     gradient, drop shadow, the current frame of its picture, inner shadow, overlay tint,
     outline and text. From its frame count alone it behaves as a control: hover, press and
     on/off frames, toggling on click, and a vertical drag for wheel strips of 128 frames
-    or more. Its owner drives it through `toggled`, `updateFrame` and the callbacks. */
+    or more. Its owner drives it through `toggled`, `updateFrame` and the callbacks.
+
+    Its own layers are drawn through a prescaled layer (layout/PrescaledLayer.h) and
+    copied while unchanged, so whatever changes what the element draws repaints the whole
+    element (`updateFrame` and `setVisible` do), not a part of it. */
 class FigmaElement : public juce::Component,
                      public ElementProperties
 {
