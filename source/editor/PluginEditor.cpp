@@ -75,8 +75,20 @@ void PluginEditor::resized()
 
 void PluginEditor::GlowComponent::paint (juce::Graphics& g)
 {
-    if (image.isValid() && ! g.getClipBounds().isEmpty())
-        g.drawImageTransformed (image, juce::AffineTransform());
+    if (! image.isValid() || g.getClipBounds().isEmpty())
+        return;
+
+    const auto placement = velloran::placeOnPixelGrid (*this, g.getInternalContext().getPhysicalPixelScaleFactor(), getLocalBounds());
+
+    if (placement != prescaledPlacement || prescaledFrom != image)
+    {
+        prescaledPlacement = placement;
+        prescaledFrom = image;
+        prescaled = velloran::renderOnPixelGrid (placement, [this] (juce::Graphics& layer) { layer.drawImageTransformed (image, {}); });
+    }
+
+    if (prescaled.isValid())
+        velloran::drawFromPixelGrid (g, prescaled, prescaledPlacement);
 }
 
 int PluginEditor::RadioGroup::selectedIndex() const

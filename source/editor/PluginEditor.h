@@ -2,6 +2,7 @@
 
 #include "editor/ParameterGesture.h"
 #include "layout/FigmaRenderer.h"
+#include "layout/PixelGrid.h"
 #include "processor/PluginProcessor.h"
 #include "widgets/PianoKeyboard.h"
 
@@ -27,7 +28,9 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    /** A soft light behind the test-tone switch, shown only through its alpha. */
+    /** A soft light behind the test-tone switch, shown only through its alpha. Its
+        picture never changes, so it is resampled to the window's scale once
+        (layout/PixelGrid.h) and copied on the ticks that fade it. */
     class GlowComponent final : public juce::Component
     {
     public:
@@ -35,6 +38,10 @@ public:
         void paint (juce::Graphics&) override;
 
         juce::Image image;
+
+    private:
+        juce::Image prescaled, prescaledFrom;
+        velloran::PixelGridPlacement prescaledPlacement;
     };
 
     // What tests and tools look at.

@@ -1,5 +1,7 @@
 #include "layout/FigmaElement.h"
 
+#include "layout/PrescaledLayer.h"
+
 namespace velloran
 {
 std::optional<int> frameForState (int numFrames, bool hovered, bool pressed, bool toggled)
@@ -39,6 +41,11 @@ FigmaElement::FigmaElement()
 {
     // An element without children may draw its drop shadow beyond its own bounds.
     setPaintingIsUnclipped (true);
+
+    // A scaled window would otherwise resample pictures and shadows and fill every path
+    // again whenever anything near the element is repainted.
+    setCachedComponentImage (new PrescaledLayer (*this, [this] (juce::Graphics& g) { paintLayers (g); },
+                                                 [this] { return paintedArea(); }));
 }
 
 FigmaElement::~FigmaElement() = default;

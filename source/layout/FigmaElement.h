@@ -22,7 +22,11 @@ std::optional<int> frameForState (int numFrames, bool hovered, bool pressed, boo
     gradient, drop shadow, the current frame of its picture, inner shadow, overlay tint,
     outline and text. From its frame count alone it behaves as a control: hover, press and
     on/off frames, toggling on click, and a vertical drag for wheel strips of 128 frames
-    or more. Its owner drives it through `toggled`, `updateFrame` and the callbacks. */
+    or more. Its owner drives it through `toggled`, `updateFrame` and the callbacks.
+
+    Its own layers are drawn through a prescaled layer (layout/PrescaledLayer.h) and
+    copied while unchanged, so whatever changes what the element draws repaints the whole
+    element (`updateFrame` and `setVisible` do), not a part of it. */
 class FigmaElement : public juce::Component,
                      public ElementProperties
 {
@@ -66,6 +70,10 @@ public:
     void paint (juce::Graphics&) override;
     void visibilityChanged() override;
 
+    /** Where the element's own layers can draw, in its coordinates: its bounds, the drop
+        shadow around them and a vector frame or text that reaches beyond them. */
+    juce::Rectangle<int> paintedArea() const;
+
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
@@ -74,6 +82,10 @@ public:
     void mouseExit (const juce::MouseEvent&) override;
 
 private:
+    /** Every layer, from the backdrop up to the text; `paint` copies them from the
+        prescaled layer (layout/PrescaledLayer.h) when it has one. */
+    void paintLayers (juce::Graphics&);
+
     void setHoveredState (bool isHovered, bool clearPress);
     bool containsScreenPoint (juce::Point<int> screenPoint) const;
 

@@ -1,6 +1,7 @@
 #include "layout/FigmaElement.h"
 
 #include "JuceCompat.h"
+#include "layout/PrescaledLayer.h"
 #include "layout/SharedArtwork.h"
 #include "layout/TextPlacement.h"
 
@@ -43,9 +44,78 @@ void drawFrame (juce::Graphics& g, const FigmaElement& element, int frame, juce:
 
     drawables[(size_t) juce::jlimit (0, (int) drawables.size() - 1, frame)]->draw (g, opacity);
 }
+
+/** Where `drawFrame` draws a vector frame, or an empty rectangle for raster pictures. */
+juce::Rectangle<float> vectorFrameBounds (const FigmaElement& element, int frame, juce::Rectangle<int> layoutSize)
+{
+    const auto& drawables = element.svgFrames;
+
+    if (drawables.empty())
+        return {};
+
+    if (drawables.size() == 1 && element.numFrames > 1)
+        return drawables.front()->getDrawableBounds().translated (0.0f, (float) (-frame * layoutSize.getHeight()));
+
+    return drawables[(size_t) juce::jlimit (0, (int) drawables.size() - 1, frame)]->getDrawableBounds();
+}
+
+bool drawsText (const FigmaElement& element)
+{
+    return element.textContent.isNotEmpty() && element.fontSize > 0.0f && (element.dynamicText || ! element.hasPicture());
+}
+
+juce::Font textFontOf (const FigmaElement& element)
+{
+    return velloran::compat::makeFontWithPointHeight (element.typeface, element.fontSize, element.letterSpacing);
+}
+
+juce::Rectangle<int> textRectangleOf (const FigmaElement& element, const juce::Font& font)
+{
+    velloran::TextPlacement placement;
+    placement.hasTextBox = element.hasTextBox;
+    placement.textBox = element.textBox;
+    placement.dynamicText = element.dynamicText;
+    placement.decorated = element.hasPicture() || ! element.fillColour.isTransparent();
+    placement.fontHeight = font.getHeight();
+    placement.componentBounds = element.getLocalBounds();
+    placement.layoutWidth = element.roundedBounds.getWidth();
+    placement.layoutHeight = element.roundedBounds.getHeight();
+    return velloran::textRectangleFor (placement);
+}
 } // namespace
 
 void FigmaElement::paint (juce::Graphics& g)
+{
+    if (auto* layer = dynamic_cast<PrescaledLayer*> (getCachedComponentImage()))
+        layer->draw (g);
+    else
+        paintLayers (g);
+}
+
+juce::Rectangle<int> FigmaElement::paintedArea() const
+{
+    auto area = getLocalBounds();
+
+    if (hasShadow && ! isBg)
+    {
+        const auto pad = velloran::dropShadowPad (shadow.radius, shadowSpread);
+        area = area.getUnion (roundedBounds.withZeroOrigin().expanded (pad) + shadow.offset);
+    }
+
+    if (const auto frameBounds = vectorFrameBounds (*this, currentFrame, roundedBounds.withZeroOrigin()); ! frameBounds.isEmpty())
+        area = area.getUnion (frameBounds.getSmallestIntegerContainer().expanded (1));
+
+    // Glyphs may stand out of their line by up to a line's height.
+    if (drawsText (*this))
+    {
+        const auto font = textFontOf (*this);
+        area = area.getUnion (textRectangleOf (*this, font).expanded (juce::roundToInt (font.getHeight()) + 1));
+    }
+
+    return area;
+}
+
+void FigmaElement::paintLayers (juce::Graphics& g)
 {
     const auto area = getLocalBounds().toFloat();
     const bool faded = opacity < 1.0f;
@@ -191,24 +261,14 @@ void FigmaElement::paintOutline (juce::Graphics& g, juce::Rectangle<float> area)
 
 void FigmaElement::paintText (juce::Graphics& g) const
 {
-    if (textContent.isEmpty() || fontSize <= 0.0f || ! (dynamicText || ! hasPicture()))
+    if (! drawsText (*this))
         return;
 
-    const auto font = velloran::compat::makeFontWithPointHeight (typeface, fontSize, letterSpacing);
-
-    velloran::TextPlacement placement;
-    placement.hasTextBox = hasTextBox;
-    placement.textBox = textBox;
-    placement.dynamicText = dynamicText;
-    placement.decorated = hasPicture() || ! fillColour.isTransparent();
-    placement.fontHeight = font.getHeight();
-    placement.componentBounds = getLocalBounds();
-    placement.layoutWidth = roundedBounds.getWidth();
-    placement.layoutHeight = roundedBounds.getHeight();
+    const auto font = textFontOf (*this);
 
     g.setColour (fadedBy (textColour, opacity));
     g.setFont (font);
-    g.drawText (textContent, velloran::textRectangleFor (placement).toFloat(), justification, true);
+    g.drawText (textContent, textRectangleOf (*this, font).toFloat(), justification, true);
 }
 
 void FigmaElement::updateContentCache()
@@ -325,6 +385,9 @@ void FigmaElement::captureBackground()
             // A radius of 0 or less would fill the kernel with NaN; it means no blur.
             blurredBackground = snapshot.createCopy();
         }
+
+        // Drawn over its last picture, which was made without it.
+        repaint();
     }
 
     capturingBackground = false;

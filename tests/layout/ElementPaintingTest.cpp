@@ -281,6 +281,7 @@ TEST (ElementPainting, BackdropIsWhatLiesBehindBlurred)
 
     // Shown again after being hidden: captured anew.
     below.fillColour = juce::Colours::yellow;
+    below.repaint();   // as every change of an element's own drawing does
     panel.setVisible (false);
     panel.setVisible (true);
     test::paintInto (panel, { 0, 0, 40, 40 });

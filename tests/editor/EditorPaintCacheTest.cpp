@@ -1,0 +1,205 @@
+// The prescaled layers the window draws its layout from: a busy frame shows the pixels
+// of painting every element directly, after every kind of change, and a busy tick draws
+// no unchanged element again.
+
+#include "EditorTestSupport.h"
+
+#include "layout/PrescaledLayer.h"
+
+using namespace velloran::editortest;
+
+namespace
+{
+juce::Image paintWindow (PluginEditor& editor)
+{
+    juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+    juce::Graphics g (image);
+    editor.paintEntireComponent (g, true);
+    return image;
+}
+
+/** The window painted again with every element drawing itself directly, as before the
+    layers existed. The layers are gone afterwards. */
+juce::Image paintWindowDirectly (PluginEditor& editor)
+{
+    for (auto* element : editor.getRenderer()->getElements())
+        element->setCachedComponentImage (nullptr);
+
+    return paintWindow (editor);
+}
+
+/** The largest difference of any channel of any pixel. */
+int largestDifference (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return 256;
+
+    int largest = 0;
+    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly), db (b, juce::Image::BitmapData::readOnly);
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = da.getPixelColour (x, y), q = db.getPixelColour (x, y);
+            largest = juce::jmax (largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                  std::abs (p.getBlue() - q.getBlue()));
+            largest = juce::jmax (largest, std::abs (p.getAlpha() - q.getAlpha()));
+        }
+
+    return largest;
+}
+
+/** Two keys held, the walk on at 32nd triplets, the test tone on. */
+void startBusyWalk (PluginProcessor& processor)
+{
+    prepare (processor);
+    processor.synthEnabled = true;
+    processor.autoWalkEnabled = true;
+    *processor.autoWalkSpeedParam = 5;
+    *processor.autoWalkUnitParam = 2;
+    processBlock (processor, { juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100),
+                               juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100) });
+}
+
+/** One busy tick: the walk stepped to `note` (up or down), the window refreshed and the
+    keyboard's animation moved on. */
+void walkTo (PluginProcessor& processor, PluginEditor& editor, int note, int interval)
+{
+    processor.lastInterval = interval;
+    processor.lastTargetNote = note;
+    processor.outputNote = note;
+    processor.displayedOutputNote = note;
+    editor.refreshNow();
+    editor.getKeyboard()->timerCallback();
+}
+
+// A translucent layer (a shadow, a panel's glass) is composited onto a clear image and
+// then onto the window, instead of straight onto the window: 8-bit rounding moves about
+// one pixel in seven by one step, a few by two or three, never more.
+constexpr int roundingTolerance = 3;
+} // namespace
+
+TEST (EditorPaintCache, EveryChangeShowsTheSamePixelsAsADirectPaint)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (PluginProcessor&, PluginEditor&)> change;
+    };
+
+    const Case cases[] {
+        { "a busy tick: indicators moved and tinted, glow flared", [] (PluginProcessor& p, PluginEditor& e) { walkTo (p, e, 72, 1); } },
+        { "toggles and the lit speed changed", [] (PluginProcessor& p, PluginEditor& e)
+          {
+              p.autoWalkEnabled = false;
+              p.modWheelToVel = true;
+              p.releaseMode = 0;
+              *p.autoWalkSpeedParam = 1;
+              e.refreshNow();
+          } },
+        { "the transpose text changed", [] (PluginProcessor& p, PluginEditor& e) { *p.transposeParam = -7; e.refreshNow(); } },
+        { "the wheel moved", [] (PluginProcessor& p, PluginEditor& e) { p.modWheelValue = 100; e.refreshNow(); } },
+        { "a panel hovered", [] (PluginProcessor&, PluginEditor& e)
+          {
+              auto* panel = e.getRenderer()->findElement ("synth_lead_mode");
+              panel->hovered = true;
+              panel->updateFrame();
+          } },
+        { "the window made smaller", [] (PluginProcessor&, PluginEditor& e) { e.setSize (1000, 518); } },
+        { "the window made larger", [] (PluginProcessor&, PluginEditor& e) { e.setSize (1100, 569); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        SettingsFolder settings;
+        PluginProcessor processor;
+        processor.userSettings.windowWidth = 1200;
+        startBusyWalk (processor);
+
+        withEditor (processor, [&] (PluginEditor& editor)
+        {
+            walkTo (processor, editor, 60, -1);
+            paintWindow (editor);   // every layer drawn once, for the change to make stale
+
+            c.change (processor, editor);
+            const auto copied = paintWindow (editor);
+            const auto direct = paintWindowDirectly (editor);
+
+            EXPECT_LE (largestDifference (copied, direct), roundingTolerance);
+        });
+    }
+}
+
+TEST (EditorPaintCache, ABusyTickDrawsNoUnchangedElementAgain)
+{
+    SettingsFolder settings;
+    PluginProcessor processor;
+    processor.userSettings.windowWidth = 1200;
+    startBusyWalk (processor);
+
+    withEditor (processor, [&] (PluginEditor& editor)
+    {
+        auto renderCount = [&] (const char* name)
+        {
+            auto* layer = dynamic_cast<PrescaledLayer*> (editor.getRenderer()->findElement (name)->getCachedComponentImage());
+            return layer != nullptr ? layer->getRenderCount() : -1;
+        };
+
+        walkTo (processor, editor, 60, -1);
+        paintWindow (editor);
+        const int background = renderCount ("background"), panel = renderCount ("synth_lead_mode");
+        ASSERT_GT (background, 0);
+        ASSERT_GT (panel, 0);
+
+        // The indicators, children of the background, move and flash on every step; the
+        // glow over the panel fades.
+        for (int step = 0; step < 8; ++step)
+        {
+            walkTo (processor, editor, step % 2 == 0 ? 72 : 48, step % 2 == 0 ? 1 : -1);
+            paintWindow (editor);
+        }
+
+        EXPECT_EQ (renderCount ("background"), background);
+        EXPECT_EQ (renderCount ("synth_lead_mode"), panel);
+        EXPECT_GT (renderCount ("walk_up"), 0);
+    });
+}
+
+TEST (EditorPaintCache, TheGlowIsTheSamePictureAsResampledDirectly)
+{
+    // A parent scaled like the window's layout, the glow between pixels (x 7 at 1.5).
+    juce::Component parent;
+    parent.setBounds (0, 0, 120, 80);
+    parent.setTransform (juce::AffineTransform::scale (1.5f));
+
+    PluginEditor::GlowComponent glow;
+    glow.image = juce::Image (juce::Image::ARGB, 60, 30, true);
+    {
+        juce::Graphics g (glow.image);
+        g.setGradientFill (juce::ColourGradient (juce::Colours::lime, 0.0f, 0.0f, juce::Colours::transparentWhite, 60.0f, 30.0f, true));
+        g.fillRoundedRectangle (2.0f, 2.0f, 56.0f, 26.0f, 13.0f);
+    }
+    glow.setBounds (7, 5, 60, 30);
+    parent.addAndMakeVisible (glow);
+
+    juce::Image copied (juce::Image::ARGB, 180, 120, true), direct (juce::Image::ARGB, 180, 120, true);
+
+    for (int pass = 0; pass < 2; ++pass)   // the second pass copies the kept picture
+    {
+        copied.clear (copied.getBounds());
+        juce::Graphics g (copied);
+        g.addTransform (parent.getTransform());
+        parent.paintEntireComponent (g, true);
+    }
+
+    {
+        juce::Graphics g (direct);
+        g.addTransform (parent.getTransform());
+        g.reduceClipRegion (glow.getBounds());
+        g.drawImageTransformed (glow.image, juce::AffineTransform::translation (7.0f, 5.0f));
+    }
+
+    EXPECT_LE (largestDifference (copied, direct), roundingTolerance);
+    EXPECT_GT (copied.getPixelAt (60, 30).getAlpha(), 0);
+}
