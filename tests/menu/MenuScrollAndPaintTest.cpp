@@ -184,7 +184,16 @@ TEST_F (MenuPainting, AHoverChangeRepaintsOnlyTheMenu)
     window.owner().addAndMakeVisible (probe);
     probe.setBounds (window.owner().getLocalBounds().removeFromBottom (40).removeFromRight (80));
     ASSERT_FALSE (probe.getBounds().intersects (menu->getPanel() + menu->getPosition()));
-    pump (60);
+
+    // A bare display may expose the new window late, which repaints all of it: count only
+    // once the probe has been left alone for a while.
+    for (int step = 0, quietSteps = 0, seen = -1; quietSteps < 10 && step < 150; ++step)
+    {
+        pump (20);
+        quietSteps = probe.paints == seen ? quietSteps + 1 : 0;
+        seen = probe.paints;
+    }
+
     probe.paints = 0;
 
     for (const int index : { 0, 1, 2, 1 })
