@@ -16,8 +16,31 @@
  #define VELLORAN_JUCE8 0
 #endif
 
+// Some calls arrived within a major version; those are chosen by the release that brought them.
+#define VELLORAN_JUCE_AT_LEAST(major, minor, build) (JUCE_VERSION >= (((major) << 16) + ((minor) << 8) + (build)))
+
+#if JUCE_MODULE_AVAILABLE_juce_audio_formats
+ #include <juce_audio_formats/juce_audio_formats.h>
+ #include <memory>
+#endif
+
 namespace velloran::compat
 {
+/** True when two floating-point values are bit-for-bit the same number. For the places
+    where exact equality is what is meant (a cache key, "no value was given"), so that
+    -Wfloat-equal still catches the comparisons that are not. JUCE has one from 7.0.9 on. */
+template <typename Type>
+constexpr bool exactlyEqual (Type a, Type b)
+{
+   #if VELLORAN_JUCE_AT_LEAST (7, 0, 9)
+    return juce::exactlyEqual (a, b);
+   #else
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wfloat-equal")
+    return a == b;
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+   #endif
+}
+
 /** A font of the given typeface and height (JUCE 8 builds fonts from FontOptions). */
 inline juce::Font makeFont (juce::Typeface::Ptr typeface, float height)
 {
@@ -57,14 +80,14 @@ inline juce::Font makeFontWithPointHeight (juce::Typeface::Ptr typeface, float p
    #if VELLORAN_JUCE8
     auto options = (typeface != nullptr ? juce::FontOptions (typeface) : juce::FontOptions()).withPointHeight (pointHeight);
 
-    if (kerningFactor != 0.0f)
+    if (! exactlyEqual (kerningFactor, 0.0f))
         options = options.withKerningFactor (kerningFactor);
 
     return juce::Font (options);
    #else
     auto font = (typeface != nullptr ? juce::Font (typeface) : juce::Font()).withPointHeight (pointHeight);
 
-    if (kerningFactor != 0.0f)
+    if (! exactlyEqual (kerningFactor, 0.0f))
         font.setExtraKerningFactor (kerningFactor);
 
     return font;
@@ -157,6 +180,31 @@ inline void applySingleChannelBoxBlur (juce::Image& singleChannelImage, int radi
     singleChannelImage.duplicateIfShared();
     detail::applyBoxBlur<juce::ImagePixelData> (singleChannelImage, radius);
 }
+
+#if JUCE_MODULE_AVAILABLE_juce_audio_formats
+/** A writer of `format` on `stream` at the given rate, channel count and bit depth, with no
+    metadata. When it succeeds the writer owns the stream and `stream` is left empty; when
+    it fails `stream` is untouched. JUCE 8.0.9 replaced the raw-pointer call with one taking
+    options. */
+inline std::unique_ptr<juce::AudioFormatWriter> createWriterFor (juce::AudioFormat& format,
+                                                                 std::unique_ptr<juce::OutputStream>& stream,
+                                                                 double sampleRate, int numChannels, int bitsPerSample)
+{
+   #if VELLORAN_JUCE_AT_LEAST (8, 0, 9)
+    return format.createWriterFor (stream, juce::AudioFormatWriterOptions{}.withSampleRate (sampleRate)
+                                                                           .withNumChannels (numChannels)
+                                                                           .withBitsPerSample (bitsPerSample));
+   #else
+    std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (stream.get(), sampleRate,
+                                                                             (unsigned int) numChannels,
+                                                                             bitsPerSample, {}, 0));
+    if (writer != nullptr)
+        stream.release();   // the writer deletes it
+
+    return writer;
+   #endif
+}
+#endif
 
 /** Delivers the messages waiting on the message thread's queue for up to `milliseconds`
     without a modal loop (tests and headless tools pump messages with it). */

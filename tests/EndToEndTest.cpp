@@ -213,6 +213,13 @@ TEST_F (HostedVelloran, ALearnedControllerSentByTheHostMovesTranspose)
     settings.transportPlaying = false;
     const auto out = describe (velloran::host::renderOffline (*plugin, input, settings).midi);
 
-    // The host turns controllers into parameter changes and back, at the block start.
-    EXPECT_EQ (out, (std::vector<std::string> { "cc7=127@0", "cc123=0@512", "on84@600" }));
+    // The controller moved transpose: the walk restarts at the next block and the note
+    // played there comes out 24 up.
+    ASSERT_EQ (out.size(), 3u) << ::testing::PrintToString (out);
+    EXPECT_EQ (std::vector<std::string> (out.begin() + 1, out.end()),
+               (std::vector<std::string> { "cc123=0@512", "on84@600" }));
+
+    // The controller itself passes through. The host turns it into a parameter change and
+    // back: JUCE 7's VST3 layers deliver it at the block start, JUCE 8's at its own sample.
+    EXPECT_TRUE (out[0] == "cc7=127@0" || out[0] == "cc7=127@10") << out[0];
 }

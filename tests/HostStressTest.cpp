@@ -242,7 +242,7 @@ TEST (HostStress, EditorOpensAndClosesWhileAudioRuns)
 // up: the window open and taking its news, the test tone sounding, and teaching, walking,
 // pedal and wheels on all channels in every block. JUCE 7's own VST3 layer copies a channel
 // map on every block (a fixed cost, even for an empty block), so each busy block is held to
-// exactly what an empty block costs; with a framework that does not allocate, that is zero.
+// exactly what an empty block costs; JUCE 8's layers allocate nothing, so there it is zero.
 TEST (HostStress, ProcessingThroughTheBundleAddsNoAllocation)
 {
     if (! velloran::test::countsMallocToo())

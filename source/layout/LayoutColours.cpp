@@ -8,7 +8,7 @@ namespace
     // brings eight digits pushes it out, because only the last eight digits are kept.
     juce::uint32 argbFromHex (const juce::String& text)
     {
-        return ("ff" + text.trimCharactersAtStart ("#")).getHexValue32();
+        return (juce::uint32) ("ff" + text.trimCharactersAtStart ("#")).getHexValue32();
     }
 } // namespace
 

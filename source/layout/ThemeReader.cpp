@@ -75,7 +75,7 @@ juce::Colour parseThemeColour (const juce::String& text)
     }
 
     if (text.startsWith ("#") && text.length() == 7)
-        return juce::Colour (0xFF000000 | text.substring (1).getHexValue32());
+        return juce::Colour (0xFF000000 | (juce::uint32) text.substring (1).getHexValue32());
 
     return juce::Colour (0x00000000);
 }

@@ -287,13 +287,13 @@ std::set<int> PluginProcessor::getPressedNotes() const
 void PluginProcessor::addKeyStateListener (KeyStateListener* listener)
 {
     const juce::SpinLock::ScopedLockType lock (listenerLock);
-    keyStateListeners.add (listener);
+    keyStateListeners.addIfNotAlreadyThere (listener);
 }
 
 void PluginProcessor::removeKeyStateListener (KeyStateListener* listener)
 {
     const juce::SpinLock::ScopedLockType lock (listenerLock);
-    keyStateListeners.remove (listener);
+    keyStateListeners.removeFirstMatchingValue (listener);
 }
 
 void PluginProcessor::addMidiLearnListener (MidiLearnListener* listener)
@@ -323,7 +323,8 @@ void PluginProcessor::notifyKeyStatesChanged()
     const int count = 1 + missedKeyStateNotifications.exchange (0);
 
     for (int i = 0; i < count; ++i)
-        keyStateListeners.call ([] (KeyStateListener& l) { l.keyStatesChanged(); });
+        for (auto* listener : keyStateListeners)
+            listener->keyStatesChanged();
 }
 
 void PluginProcessor::deliverMissedKeyStateNotifications()
@@ -337,7 +338,8 @@ void PluginProcessor::deliverMissedKeyStateNotifications()
         return;
 
     for (int count = missedKeyStateNotifications.exchange (0); count > 0; --count)
-        keyStateListeners.call ([] (KeyStateListener& l) { l.keyStatesChanged(); });
+        for (auto* listener : keyStateListeners)
+            listener->keyStatesChanged();
 }
 
 void PluginProcessor::timerCallback()

@@ -270,7 +270,9 @@ private:
     velloran::TestToneSynthesiser synth;
     juce::MidiBuffer outputMidi, emptyMidi;
 
-    juce::ListenerList<KeyStateListener> keyStateListeners;
+    // Called on the audio thread, so a plain array under listenerLock: walking it never
+    // allocates (JUCE 8's ListenerList grows a list of its live iterators on first call).
+    juce::Array<KeyStateListener*> keyStateListeners;
     juce::ListenerList<MidiLearnListener> midiLearnListeners;
     juce::SpinLock listenerLock;
     std::atomic<int> missedKeyStateNotifications { 0 };

@@ -5,6 +5,8 @@
 
 #include "widgets/PianoKeyboardKeyLayerCache.h"
 
+#include "JuceCompat.h"
+
 #include <cmath>
 
 bool PianoKeyboardKeyLayerState::operator== (const PianoKeyboardKeyLayerState& other) const
@@ -12,7 +14,7 @@ bool PianoKeyboardKeyLayerState::operator== (const PianoKeyboardKeyLayerState& o
     return keyStates == other.keyStates && keySnapStart == other.keySnapStart && keySnapEnd == other.keySnapEnd
         && keysTop == other.keysTop && anchorNote == other.anchorNote && pressedNotes == other.pressedNotes
         && contentVersion == other.contentVersion && bounds == other.bounds
-        && physicalScale == other.physicalScale && devicePhase == other.devicePhase;
+        && velloran::compat::exactlyEqual (physicalScale, other.physicalScale) && devicePhase == other.devicePhase;
 }
 
 bool PianoKeyboard::KeyLayerCache::draw (juce::Graphics& g, const PianoKeyboardKeyLayerState& state,

@@ -176,7 +176,7 @@ void PianoKeyboard::paintKeyLabel (juce::Graphics& g, const Key& key) const
     auto font = labelTypeface != nullptr ? velloran::compat::makeFont (labelTypeface, key.labelFontSize)
                                          : velloran::compat::makeFont (key.labelFontSize);
 
-    if (key.labelLetterSpacing != 0.0f)
+    if (! velloran::compat::exactlyEqual (key.labelLetterSpacing, 0.0f))
         font.setExtraKerningFactor (key.labelLetterSpacing);
 
     g.setColour (key.labelColour);
@@ -248,7 +248,11 @@ void PianoKeyboard::paintTrail (juce::Graphics& g) const
             continue;
         }
 
-        if (! run.isEmpty() && (alpha != runAlpha || size != runSize))
+        // Only segments that look exactly alike share a stroke.
+        const bool looksLikeRun = velloran::compat::exactlyEqual (alpha, runAlpha)
+                               && velloran::compat::exactlyEqual (size, runSize);
+
+        if (! run.isEmpty() && ! looksLikeRun)
             strokeRun();
 
         if (run.isEmpty())

@@ -9,7 +9,10 @@ namespace
 {
 float layoutScale (PluginEditor& editor)
 {
-    return editor.getRenderer()->root.getTransform().getScaleFactor();
+    // The layout is scaled alike in both directions, so one factor describes it.
+    const auto transform = editor.getRenderer()->root.getTransform();
+    EXPECT_EQ (transform, juce::AffineTransform::scale (transform.mat00));
+    return transform.mat00;
 }
 
 void writeSettings (const juce::File& file, int width)

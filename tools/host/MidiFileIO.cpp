@@ -1,5 +1,7 @@
 #include "MidiFileIO.h"
 
+#include "JuceCompat.h"
+
 namespace velloran::host
 {
 bool readMidiFile (const juce::File& file, double sampleRate, double fallbackBpm, LoadedMidi& result, juce::String& error)
@@ -72,19 +74,18 @@ bool writeMidiFile (const juce::File& file, const juce::MidiMessageSequence& sam
 bool writeWavFile (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate)
 {
     file.deleteFile();
-    auto stream = std::make_unique<juce::FileOutputStream> (file);
+    auto fileStream = std::make_unique<juce::FileOutputStream> (file);
 
-    if (! stream->openedOk())
+    if (! fileStream->openedOk())
         return false;
 
+    std::unique_ptr<juce::OutputStream> stream (std::move (fileStream));
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (stream.get(), sampleRate, (unsigned int) audio.getNumChannels(), 24, {}, 0));
+    const auto writer = velloran::compat::createWriterFor (wav, stream, sampleRate, audio.getNumChannels(), 24);
 
     if (writer == nullptr)
         return false;
 
-    stream.release();   // the writer owns the stream now
     return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
 }
 } // namespace velloran::host
