@@ -40,10 +40,10 @@ std::optional<UserSettings::Choices> UserSettings::parse (const void* data, size
 
     Choices choices;
 
-    if (const auto* size = xml->getChildByName ("WindowSize"))
+    if (const auto* windowSize = xml->getChildByName ("WindowSize"))
     {
         // A width the editor cannot open (hand-edited or corrupt) is brought into its limits.
-        choices.windowWidth = juce::jlimit (minimumWidth, maximumWidth, size->getIntAttribute ("width", 800));
+        choices.windowWidth = juce::jlimit (minimumWidth, maximumWidth, windowSize->getIntAttribute ("width", 800));
     }
 
     if (const auto* synth = xml->getChildByName ("Synth"))
