@@ -77,10 +77,56 @@ inline bool isSafeForXmlReader (std::string_view text) noexcept
     return true;
 }
 
+/** True for UTF-8 as the standard defines it: every sequence complete and in its shortest
+    form, no surrogates, nothing above U+10FFFF. The framework's reader decodes an overlong
+    sequence to the character it spells (C0 BC is a '<' to it), so the byte checks below
+    would not see what the reader sees; and it steps past the end of an incomplete one. */
+inline bool isShortestFormUtf8 (std::string_view text) noexcept
+{
+    for (std::size_t i = 0; i < text.size();)
+    {
+        const auto lead = (unsigned char) text[i];
+
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+
+        std::size_t continuationBytes = 0;
+        unsigned char secondLow = 0x80, secondHigh = 0xbf;   // the range of the byte after the lead
+
+        if (lead >= 0xc2 && lead <= 0xdf)       continuationBytes = 1;
+        else if (lead == 0xe0)                  { continuationBytes = 2; secondLow = 0xa0; }
+        else if (lead == 0xed)                  { continuationBytes = 2; secondHigh = 0x9f; }
+        else if (lead >= 0xe1 && lead <= 0xef)  continuationBytes = 2;
+        else if (lead == 0xf0)                  { continuationBytes = 3; secondLow = 0x90; }
+        else if (lead == 0xf4)                  { continuationBytes = 3; secondHigh = 0x8f; }
+        else if (lead >= 0xf1 && lead <= 0xf3)  continuationBytes = 3;
+        else                                    return false;
+
+        if (i + continuationBytes >= text.size())
+            return false;
+
+        const auto second = (unsigned char) text[i + 1];
+
+        if (second < secondLow || second > secondHigh)
+            return false;
+
+        for (std::size_t k = 2; k <= continuationBytes; ++k)
+            if (((unsigned char) text[i + k] & 0xc0) != 0x80)
+                return false;
+
+        i += continuationBytes + 1;
+    }
+
+    return true;
+}
+
 /** Parses bytes from outside (a host's project, a settings file) as XML text. The text ends
     at a zero byte. Text that is not valid UTF-8 is refused before the framework's XML reader
-    sees it (that reader runs past the end of malformed multi-byte sequences), and so is text
-    the reader could loop on forever (see isSafeForXmlReader). */
+    sees it (see isShortestFormUtf8), and so is text the reader could loop on forever (see
+    isSafeForXmlReader). */
 inline std::unique_ptr<juce::XmlElement> parseXmlText (const char* text, int length)
 {
     if (text == nullptr || length <= 0)
@@ -95,7 +141,7 @@ inline std::unique_ptr<juce::XmlElement> parseXmlText (const char* text, int len
         }
     }
 
-    if (! juce::CharPointer_UTF8::isValidString (text, length))
+    if (! isShortestFormUtf8 ({ text, (std::size_t) length }))
         return {};
 
     if (! isSafeForXmlReader ({ text, (std::size_t) length }))

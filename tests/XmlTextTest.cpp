@@ -78,6 +78,13 @@ TEST (XmlText, TextTheReaderCouldLoopOnIsRefused)
         { "an unclosed decimal character number", "<a>&#12</a>", false },
         { "a named entity the writer never makes", "<a>&e;</a>", false },
         { "a bare ampersand", "<a>fish & chips</a>", false },
+        { "an overlong '&' before an unclosed character number", "<g>\xC0\xA6#X", false },
+        { "an overlong '<' spelling a processing instruction", "<a>x\xC0\xBC?p?>y</a>", false },
+        { "an overlong NUL", "<a>\xC0\x80</a>", false },
+        { "an encoded surrogate", "<a>\xED\xA0\x80</a>", false },
+        { "a sequence cut off at the end", "<a>\xE2\x82", false },
+        { "beyond U+10FFFF", "<a>\xF4\x90\x80\x80</a>", false },
+        { "two, three and four byte characters", "<a b=\"\xC3\xA9\">\xE2\x82\xAC\xF0\x9F\x98\x80</a>", true },
         { "every entity the writer makes", "<a b=\"&amp;&lt;&gt;&quot;&apos;&#10;&#x41;\">&amp;&#13;</a>", true },
         { "leading white space before the declaration", "\r\n <?xml version=\"1.0\"?>\n<a/>", true },
         { "no declaration at all", "<a b=\"1\">text</a>", true },
@@ -151,4 +158,59 @@ TEST (XmlText, ADamagedSettingsFileLoadsTheDefaults)
 
     const auto looping = fromBase64 (settingsWithACommentInAnAttribute);
     EXPECT_FALSE (UserSettings::parse (looping.getData(), looping.getSize()).has_value());
+}
+
+TEST (XmlText, AParameterValueTheNumberReaderCannotTakeRefusesTheState)
+{
+    // The framework's number reader gathers exponent digits in an int; a fuzzer's damaged
+    // state made it overflow with the transpose value "4e9152060860".
+    struct Case
+    {
+        const char* value;
+        bool loads;
+        int transpose;
+    };
+
+    const Case cases[] {
+        { "12.0", true, 12 },
+        { "-5.0", true, -5 },
+        { "7", true, 7 },
+        { "3e0", true, 3 },
+        { "1e-05", true, 0 },
+        { "4e9152060860", false, 0 },
+        { "1e1000", false, 0 },
+        { "12.0.0", false, 0 },
+        { "twelve", false, 0 },
+        { "", false, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.value);
+
+        PluginProcessor source;
+        source.keySnapStart = 40;
+        auto xml = juce::AudioProcessor::getXmlFromBinary (stateOf (source).getData(), (int) stateOf (source).getSize());
+        ASSERT_NE (xml, nullptr);
+        auto* transpose = xml->getChildByName ("Parameters")->getChildByAttribute ("id", "transpose");
+        ASSERT_NE (transpose, nullptr);
+        transpose->setAttribute ("value", c.value);
+        juce::MemoryBlock edited;
+        juce::AudioProcessor::copyXmlToBinary (*xml, edited);
+
+        PluginProcessor p;
+        p.setTranspose (-9);
+        const auto before = stateOf (p);
+        p.setStateInformation (edited.getData(), (int) edited.getSize());
+
+        if (c.loads)
+        {
+            EXPECT_EQ (p.getTranspose(), c.transpose);
+            EXPECT_EQ (p.keySnapStart.load(), 40);
+        }
+        else
+        {
+            EXPECT_EQ (stateOf (p), before);
+        }
+    }
 }

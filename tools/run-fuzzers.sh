@@ -30,7 +30,6 @@ CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=
     -DVELLORAN_SANITIZE=fuzzer -DVELLORAN_BUILD_HOST=OFF -DVELLORAN_BUILD_TESTS=OFF
 cmake --build build-fuzz --parallel "$(nproc)" --target "${targets[@]}"
 
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$PWD/tools/ubsan-suppressions.txt"
 summary=""
 status=0
 
@@ -41,8 +40,13 @@ for target in "${targets[@]}"; do
     binary="$(find build-fuzz/tests -type f -name "$target" -perm -u+x | head -n 1)"
     log="build-fuzz/$target.log"
 
+    suppressions="$PWD/tools/ubsan-suppressions.txt"
+    case "$target" in
+        LayoutFuzzer | ThemeFuzzer | SvgFramesFuzzer) suppressions="$PWD/tools/ubsan-suppressions-embedded-formats.txt" ;;
+    esac
+
     echo "== $target for $seconds s"
-    if ! (cd build-fuzz && "../$binary" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    if ! (cd build-fuzz && UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$suppressions" "../$binary" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
               -artifact_prefix="$target-" "../$work" > "../$log" 2>&1); then
         echo "!! $target stopped: see $log"
         status=1

@@ -32,6 +32,64 @@ std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInByte
 
     return velloran::parseXmlText (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, declaredLength));
 }
+
+/** True for a number as the framework writes a parameter value ("-5.0", "12.0", "1e-05").
+    The framework's number reader gathers exponent digits in an int and overflows on a long
+    one ("4e9152060860"), so any other text is not handed to it. */
+bool isPlainNumber (const juce::String& text)
+{
+    if (text.length() > 40)
+        return false;
+
+    auto p = text.getCharPointer();
+    const auto skipDigits = [&p]
+    {
+        int count = 0;
+
+        for (; p.isDigit(); ++p)
+            ++count;
+
+        return count;
+    };
+
+    if (*p == '-')
+        ++p;
+
+    if (skipDigits() == 0)
+        return false;
+
+    if (*p == '.')
+    {
+        ++p;
+
+        if (skipDigits() == 0)
+            return false;
+    }
+
+    if (*p == 'e' || *p == 'E')
+    {
+        ++p;
+
+        if (*p == '-' || *p == '+')
+            ++p;
+
+        if (const auto exponentDigits = skipDigits(); exponentDigits == 0 || exponentDigits > 3)
+            return false;
+    }
+
+    return p.isEmpty();
+}
+
+/** The host parameters' values, which the framework reads as numbers, are all numbers. */
+bool parameterValuesAreReadable (const juce::XmlElement& state)
+{
+    if (const auto* parameterXml = state.getChildByName ("Parameters"))
+        for (const auto* parameter : parameterXml->getChildIterator())
+            if (parameter->hasAttribute ("value") && ! isPlainNumber (parameter->getStringAttribute ("value")))
+                return false;
+
+    return true;
+}
 } // namespace
 
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -71,7 +129,8 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (const auto xml = readStateXml (data, sizeInBytes); xml != nullptr && xml->hasTagName ("VelloranState"))
+    if (const auto xml = readStateXml (data, sizeInBytes);
+        xml != nullptr && xml->hasTagName ("VelloranState") && parameterValuesAreReadable (*xml))
     {
         applyState (*xml);
         return;
