@@ -2,6 +2,8 @@
 # Builds every libFuzzer target with clang (ASan + UBSan) and runs each for a while on a
 # copy of its seed corpus, then prints executions and executions per second per target:
 #   bash tools/run-fuzzers.sh [seconds-per-target] [target ...]
+# With FUZZ_RUNS=N in the environment a target also stops after N executions (a campaign of
+# a fixed size: FUZZ_RUNS=10000000 bash tools/run-fuzzers.sh 7200 StateParseFuzzer).
 # A crash, a sanitizer report or an input that runs longer than 10 s stops that target and
 # leaves the input in build-fuzz/ (crash-*, timeout-*); the script then exits non-zero.
 set -euo pipefail
@@ -46,7 +48,7 @@ for target in "${targets[@]}"; do
     esac
 
     echo "== $target for $seconds s"
-    if ! (cd build-fuzz && UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$suppressions" "../$binary" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    if ! (cd build-fuzz && UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$suppressions" "../$binary" -max_total_time="$seconds" ${FUZZ_RUNS:+-runs=$FUZZ_RUNS} -timeout=10 -print_final_stats=1 \
               -artifact_prefix="$target-" "../$work" > "../$log" 2>&1); then
         echo "!! $target stopped: see $log"
         status=1

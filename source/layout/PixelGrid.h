@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "JuceCompat.h"
+
 #include <functional>
 
 // Drawing a component once into an image and copying that image afterwards gives the same
@@ -21,7 +23,7 @@ struct PixelGridPlacement
 
     bool operator== (const PixelGridPlacement& other) const noexcept
     {
-        return scale == other.scale && offset == other.offset && pixels == other.pixels;
+        return compat::exactlyEqual (scale, other.scale) && offset == other.offset && pixels == other.pixels;
     }
 
     bool operator!= (const PixelGridPlacement& other) const noexcept { return ! operator== (other); }
