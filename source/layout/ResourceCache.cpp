@@ -115,13 +115,11 @@ velloran::DrawableFrames ResourceCache::loadSvgFrames (const juce::String& fileN
     if (auto cached = svgFrameCache.find (key); cached != svgFrameCache.end())
         return velloran::copyFrames (cached->second);
 
-    std::unique_ptr<juce::XmlElement> document;
-
-    // Guarded like any text from outside: the framework's XML reader can loop forever on
-    // some inputs, and artwork should never be able to hang a host.
-    if (auto text = velloran::utf8TextOf (lookup (fileName)))
-        if (velloran::isSafeForXmlReader ({ text->toRawUTF8(), text->getNumBytesAsUTF8() }))
-            document = juce::XmlDocument::parse (*text);
+    // Read like any text from outside: the framework's XML reader can loop forever or run
+    // past the end on some inputs, and artwork should never be able to hang a host.
+    const auto bytes = lookup (fileName);
+    const auto document = velloran::parseXmlText (static_cast<const char*> (bytes.data),
+                                                  (int) juce::jmin (bytes.size, (size_t) std::numeric_limits<int>::max()));
 
     if (document == nullptr)
     {
