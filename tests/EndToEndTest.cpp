@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 namespace
 {
 juce::File bundlePath()
@@ -201,8 +204,8 @@ TEST_F (HostedVelloran, ALearnedControllerSentByTheHostMovesTranspose)
     juce::AudioProcessor::copyXmlToBinary (hostState, wrapped);
     plugin->setStateInformation (wrapped.getData(), (int) wrapped.getSize());
 
-    // Controller 7 at full scale sets +24 at once; the walk restarts at the next block and
-    // the note played there is transposed.
+    // Controller 7 at full scale sets +24 at once and restarts the walk where it arrives;
+    // the note played after it is transposed.
     juce::MidiMessageSequence input;
     input.addEvent (at (juce::MidiMessage::controllerEvent (1, 7, 127), 10));
     input.addEvent (at (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 600));
@@ -213,13 +216,62 @@ TEST_F (HostedVelloran, ALearnedControllerSentByTheHostMovesTranspose)
     settings.transportPlaying = false;
     const auto out = describe (velloran::host::renderOffline (*plugin, input, settings).midi);
 
-    // The controller moved transpose: the walk restarts at the next block and the note
-    // played there comes out 24 up.
+    // The controller moved transpose: the walk restarts at the controller and the note
+    // played after it comes out 24 up. The host turns the controller into a parameter
+    // change and back: JUCE 7's VST3 layers deliver it at the block start, JUCE 8's at its
+    // own sample; the reset's all-notes-off comes with it, and the controller passes through.
     ASSERT_EQ (out.size(), 3u) << ::testing::PrintToString (out);
-    EXPECT_EQ (std::vector<std::string> (out.begin() + 1, out.end()),
-               (std::vector<std::string> { "cc123=0@512", "on84@600" }));
+    EXPECT_TRUE (out[0] == "cc123=0@0" || out[0] == "cc123=0@10") << out[0];
+    EXPECT_EQ (out[1], out[0] == "cc123=0@0" ? "cc7=127@0" : "cc7=127@10");
+    EXPECT_EQ (out[2], "on84@600");
+}
 
-    // The controller itself passes through. The host turns it into a parameter change and
-    // back: JUCE 7's VST3 layers deliver it at the block start, JUCE 8's at its own sample.
-    EXPECT_TRUE (out[0] == "cc7=127@0" || out[0] == "cc7=127@10") << out[0];
+TEST_F (HostedVelloran, TheHostsPanicSilencesAWalkWhoseKeysStayDown)
+{
+    // Auto walk on, keys held for good, the host's all-notes-off after 1.5 s.
+    juce::XmlElement ours ("VelloranState");
+    ours.setAttribute ("keyStates", "101011010101");
+    ours.setAttribute ("autoWalkEnabled", 1);
+    juce::MemoryBlock ourState;
+    juce::AudioProcessor::copyXmlToBinary (ours, ourState);
+
+    juce::XmlElement hostState ("VST3PluginState");
+    hostState.createNewChildElement ("IComponent")->addTextElement (ourState.toBase64Encoding());
+    juce::MemoryBlock wrapped;
+    juce::AudioProcessor::copyXmlToBinary (hostState, wrapped);
+    plugin->setStateInformation (wrapped.getData(), (int) wrapped.getSize());
+
+    juce::MidiMessageSequence input;
+    input.addEvent (at (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 10));
+    input.addEvent (at (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 100));
+    input.addEvent (at (juce::MidiMessage::allNotesOff (1), 66150));
+
+    velloran::host::RenderSettings settings;
+    settings.sampleRate = 44100.0;
+    settings.totalSamples = 3 * 44100;
+    settings.transportPlaying = false;
+    const auto result = velloran::host::renderOffline (*plugin, input, settings);
+
+    std::array<bool, 128> sounding {};
+    int ticksBefore = 0;
+    for (const auto* event : result.midi)
+    {
+        const auto& m = event->message;
+        if (m.isNoteOn())
+        {
+            EXPECT_LT (m.getTimeStamp(), 66150.0) << "a note-on after the panic";
+            EXPECT_FALSE (sounding[(size_t) m.getNoteNumber()]) << m.getNoteNumber() << " struck while sounding";
+            sounding[(size_t) m.getNoteNumber()] = true;
+            ++ticksBefore;
+        }
+        else if (m.isNoteOff())
+        {
+            EXPECT_TRUE (sounding[(size_t) m.getNoteNumber()]) << m.getNoteNumber() << " ended while silent";
+            sounding[(size_t) m.getNoteNumber()] = false;
+        }
+    }
+
+    EXPECT_GT (ticksBefore, 3) << "the auto walk ran until the panic";
+    EXPECT_EQ (std::count (sounding.begin(), sounding.end(), true), 0) << "a note still sounds";
+    EXPECT_LT (result.audio.getMagnitude (0, 2 * 44100, 44100), 1.0e-4f) << "the tone must fall silent";
 }

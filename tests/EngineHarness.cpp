@@ -21,7 +21,10 @@ std::vector<juce::MidiMessage> EngineHarness::process (const std::vector<juce::M
 
     audio.setSize (2, numSamples, false, false, true);
     audio.clear();
-    processor.processBlock (audio, midi);
+    if (bypassed)
+        processor.processBlockBypassed (audio, midi);
+    else
+        processor.processBlock (audio, midi);
     samplesProcessed += numSamples;
 
     std::vector<juce::MidiMessage> out;

@@ -13,13 +13,15 @@ class ManualPlayHead final : public juce::AudioPlayHead
 public:
     bool playing = false;
     double bpm = 120.0;
+    bool reportsBpm = true;   // some hosts report a position but no tempo
     juce::Optional<double> ppq;
 
     juce::Optional<PositionInfo> getPosition() const override
     {
         PositionInfo info;
         info.setIsPlaying (playing);
-        info.setBpm (bpm);
+        if (reportsBpm)
+            info.setBpm (bpm);
         info.setPpqPosition (ppq);
         return info;
     }
@@ -47,6 +49,7 @@ public:
 
     PluginProcessor processor;
     ManualPlayHead playHead;
+    bool bypassed = false;   // blocks go through the host's bypassed path
     juce::AudioBuffer<float> audio;
     int blockSize;
     juce::int64 samplesProcessed = 0;

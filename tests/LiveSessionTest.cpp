@@ -135,11 +135,12 @@ const Moment moments[] {
               return noteOns;
           };
 
+          // 40 blocks after each jump hold exactly ten lines: 64.5 … 65.25, then 35.33 … 36.08.
           playBlocks (20);
           ppq += 64.0;
-          EXPECT_GE (playBlocks (40), 9) << "after a jump forward";
+          EXPECT_EQ (playBlocks (40), 10) << "after a jump forward";
           ppq -= 30.0;
-          EXPECT_GE (playBlocks (40), 9) << "after a jump back";
+          EXPECT_EQ (playBlocks (40), 10) << "after a jump back";
 
           s.play ({ noteOff (60, 0), noteOff (64, 0) });
       } },
@@ -245,6 +246,82 @@ const Moment moments[] {
 
           EXPECT_EQ (s.noteOnTimes(), (std::vector<double> { 0.0, 32000.0, 64000.0 }));
           s.play ({ noteOff (60, 0) });
+      } },
+
+    { "an anchor struck 4 ms before the loop end waits for its own first tick", 48000.0, 500, [] (Session& s) {
+          // Eighths in a four-beat loop at 120 bpm, the host splitting its blocks at the loop
+          // end: the loop start is 4 ms after the anchor, the first tick a whole eighth later.
+          s.h.attachPlayHead();
+          s.h.playHead.playing = true;
+          autoWalkAt (s.processor(), 3, 0);
+
+          for (int block = 0; block < 192 + 30; ++block)
+          {
+              s.h.playHead.ppq = (block % 192) * 500 * 2.0 / 48000.0;
+              s.play (block == 191 ? std::vector<juce::MidiMessage> { noteOn (60, 308) } : std::vector<juce::MidiMessage> {});
+          }
+
+          EXPECT_EQ (s.noteOnTimes(), (std::vector<double> { 95808.0, 108000.0 }));
+          s.play ({ noteOff (60, 0) });
+      } },
+
+    { "a transport start during bypass keeps the keys held through it", 48000.0, 512, [] (Session& s) {
+          s.h.attachPlayHead();
+          s.h.playHead.playing = false;
+          s.h.playHead.ppq = 0.0;
+          s.play();
+
+          s.h.bypassed = true;
+          EXPECT_EQ (s.playAndDescribe ({ noteOn (67, 10) }), (Strings { "cc123=0@0", "on67@10" }));
+          s.h.playHead.playing = true;
+          s.play();
+          s.h.bypassed = false;
+
+          EXPECT_EQ (s.playAndDescribe(), Strings {}) << "the key is still down";
+          EXPECT_EQ (s.playAndDescribe ({ noteOff (67, 30) }), (Strings { "off67@30" }));
+      } },
+
+    { "a sample-rate change while a key is held keeps the tone sounding", 48000.0, 512, [] (Session& s) {
+          auto& p = s.processor();
+          p.synthEnabled = true;
+          s.play ({ noteOn (69, 0) });
+          s.play();
+
+          p.setRateAndBufferSizeDetails (96000.0, 512);
+          p.prepareToPlay (96000.0, 512);
+          for (int i = 0; i < 4; ++i)
+              s.play();
+          EXPECT_GT (s.h.audio.getMagnitude (0, 0, 512), 0.1f) << "the MIDI note is still on";
+
+          s.play ({ noteOff (69, 0) });
+          for (int i = 0; i < 40; ++i)
+              s.play();
+          EXPECT_LT (s.h.audio.getMagnitude (0, 0, 512), 1.0e-4f);
+      } },
+
+    { "a learned transpose controller resets the walk at its own sample", 48000.0, 512, [] (Session& s) {
+          auto& p = s.processor();
+          p.transposeMidiCC = 20;
+          s.play ({ noteOn (60, 0) });
+
+          // 100 → +13: the walk ends at the controller, and 62 after it starts afresh at +13.
+          EXPECT_EQ (s.playAndDescribe ({ controller (20, 100, 100), noteOn (62, 200) }),
+                     (Strings { "off60@100", "cc123=0@100", "cc20=100@100", "on76@200" }));
+          EXPECT_EQ (s.playAndDescribe(), Strings {}) << "nothing is cut at the next block";
+          EXPECT_EQ (s.playAndDescribe ({ noteOff (62, 5) }), (Strings { "off76@5" }));
+          s.play ({ noteOff (60, 0) });
+      } },
+
+    { "a reset sends every waiting note-off in the order they were queued", 48000.0, 512, [] (Session& s) {
+          // Three quick steps at the end of a block leave three overlap note-offs waiting.
+          s.play ({ noteOn (60, 0) });
+          EXPECT_EQ (s.playAndDescribe ({ noteOn (62, 505), noteOn (64, 510), noteOn (65, 511) }),
+                     (Strings { "on62@505", "on65@510", "on71@511" }));
+
+          s.processor().setTranspose (1);
+          EXPECT_EQ (s.playAndDescribe(), (Strings { "off60@0", "off62@0", "off65@0", "off71@0", "cc123=0@0" }));
+          s.processor().setTranspose (0);
+          s.play ({ noteOff (60, 0), noteOff (62, 0), noteOff (64, 0), noteOff (65, 0) });
       } },
 
     { "walking back inside the overlap", 48000.0, 512, [] (Session& s) {

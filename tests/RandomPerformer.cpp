@@ -45,8 +45,25 @@ void RandomPerformer::nextBlock (juce::MidiBuffer& midi, int numSamples, PluginP
         loopEnd = random.nextBool() ? loopStart + 0.5 + random.nextInt (16) * 0.25 : -1.0;
     }
 
-    playHead.ppq = ppq;
-    ppq += numSamples / 48000.0 * playHead.bpm / 60.0;
+    // What hosts report: positions that wobble by a few milliseconds, now and then a
+    // stretch without a position, some hosts no tempo at all; and tempo automation that
+    // changes the tempo inside a block, which the host reports from the next block on.
+    if (positionlessBlocks == 0 && random.nextInt (800) == 0)
+        positionlessBlocks = 1 + random.nextInt (30);
+    if (random.nextInt (1500) == 0)
+        playHead.reportsBpm = ! playHead.reportsBpm;
+
+    const double wobble = (random.nextDouble() * 2.0 - 1.0) * 0.004 * playHead.bpm / 60.0;
+    playHead.ppq = positionlessBlocks > 0 ? juce::Optional<double>() : juce::Optional<double> (ppq + wobble);
+    positionlessBlocks = std::max (0, positionlessBlocks - 1);
+
+    const int tempoChangeAt = random.nextInt (40) == 0 ? random.nextInt (std::max (1, numSamples)) : numSamples;
+    ppq += tempoChangeAt / 48000.0 * playHead.bpm / 60.0;
+    if (tempoChangeAt < numSamples)
+    {
+        playHead.bpm = 30.0 + random.nextInt (300);
+        ppq += (numSamples - tempoChangeAt) / 48000.0 * playHead.bpm / 60.0;
+    }
 
     if (loopEnd > loopStart && ppq >= loopEnd)
         ppq = loopStart + (ppq - loopEnd);
@@ -102,7 +119,13 @@ void RandomPerformer::nextBlock (juce::MidiBuffer& midi, int numSamples, PluginP
         else if (kind < 85) add (midi, position, 0xb0 | channel, 64, random.nextBool() ? 127 : 0);
         else if (kind < 90) add (midi, position, 0xe0 | channel, random.nextInt (128), random.nextInt (128));
         else if (kind < 94) add (midi, position, 0xb0 | channel, 1, random.nextInt (128));
-        else if (kind < 96) add (midi, position, 0xb0 | channel, random.nextInt (120), random.nextInt (128));
+        else if (kind < 96)
+        {
+            // Now and then the host's panic or a reset of all controllers.
+            static constexpr int channelModes[] { 120, 121, 123 };
+            const int number = random.nextInt (25) == 0 ? channelModes[random.nextInt (3)] : random.nextInt (120);
+            add (midi, position, 0xb0 | channel, number, number >= 120 ? 0 : random.nextInt (128));
+        }
         else if (kind < 98) add (midi, position, 0xa0 | channel, random.nextInt (128), random.nextInt (128));
         else                add (midi, position, 0xc0 | channel, random.nextInt (128));
     }

@@ -11,7 +11,8 @@ namespace velloran::test
     and repeated note-ons, keys struck again right after their release, teaching chords,
     pedal, wheels, a learned controller, transpose automation, auto walk and test-tone
     toggling, project recalls that move the range and switch modes, transport starts, tempo
-    changes, loops and jumps of the play head. Writes straight into a MidiBuffer the caller
+    changes between and inside blocks, wobbling positions, stretches without a position or a
+    tempo, loops and jumps of the play head, the host's panic. Writes straight into a MidiBuffer the caller
     has sized, so it allocates nothing itself. */
 class RandomPerformer
 {
@@ -34,6 +35,7 @@ private:
     double ppq = 0.0;
     double loopStart = 0.0, loopEnd = -1.0;   // no loop while loopEnd < loopStart
     int lastReleasedNote = 60, lastReleasedChannel = 0;
+    int positionlessBlocks = 0;
 };
 
 } // namespace velloran::test

@@ -188,7 +188,7 @@ TEST (RealTimeSafety, RandomSessionsKeepTheOutputBalancedBlockByBlock)
         lastPeak = host.audio.getMagnitude (0, 512);
     }
 
-    EXPECT_GT (checker.noteOnsSeen(), 1000) << "the performance should have walked a lot";
+    EXPECT_GT (checker.noteOnsSeen(), 10000) << "the performance should have walked a lot";
     EXPECT_EQ (checker.hangingNotes(), std::vector<std::string> {});
     EXPECT_LT (lastPeak, 1.0e-4f) << "the test tone must fall silent";
 }

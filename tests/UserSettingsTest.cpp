@@ -49,9 +49,8 @@ TEST (UserSettings, ChoicesSurviveIntoANewInstance)
     SettingsFolder settings;
     {
         PluginProcessor p;
-        p.userSettings.windowWidth = 1000;
-        p.userSettings.synthEnabled = false;
-        p.userSettings.save();
+        p.userSettings.chooseWindowWidth (1000);
+        p.switchTestTone (false);
         EXPECT_TRUE (settings.file().loadFileAsString().contains ("enabled=\"0\""));
     }
 
@@ -95,19 +94,25 @@ TEST (UserSettings, BadFilesKeepTheDefaults)
     }
 }
 
-TEST (UserSettings, AnInstanceWritesOnlyWhatItChanged)
+TEST (UserSettings, TheLastChoiceAnyInstanceMadeWins)
 {
-    // Two instances share the file. Each one's choice survives the other one's removal,
-    // and an instance that changed nothing writes nothing back.
+    // Two instances share the file; their users switch the tone the way the window does.
     SettingsFolder settings;
     auto a = std::make_unique<PluginProcessor>();
     auto b = std::make_unique<PluginProcessor>();
+    const auto toneInFile = [&] { return juce::parseXML (settings.file())->getChildByName ("Synth")->getStringAttribute ("enabled"); };
 
-    a->userSettings.synthEnabled = false;
+    a->switchTestTone (false);
+    b->userSettings.save();   // B's window closes
+    a->switchTestTone (true);
+    b->switchTestTone (false);
+    EXPECT_EQ (toneInFile(), "0") << "B's user was the last to choose";
+    EXPECT_TRUE (a->synthEnabled) << "A's own tone stays as its user left it";
+
+    // A window width chosen in one instance survives the other one's removal, and an
+    // instance that chose nothing writes nothing back.
+    a->userSettings.chooseWindowWidth (1100);
     a->userSettings.save();
-    b->userSettings.windowWidth = 1100;
-    b->userSettings.save();
-
     a.reset();
     b.reset();
 
@@ -116,15 +121,7 @@ TEST (UserSettings, AnInstanceWritesOnlyWhatItChanged)
     EXPECT_EQ (xml->getChildByName ("Synth")->getStringAttribute ("enabled"), "0");
     EXPECT_EQ (xml->getChildByName ("WindowSize")->getStringAttribute ("width"), "1100");
 
-    // A later change by the first-loaded instance still wins over an older one.
-    PluginProcessor c, d;
-    d.userSettings.synthEnabled = true;
-    d.userSettings.save();
-    c.userSettings.windowWidth = 700;
-    c.userSettings.save();
-    EXPECT_TRUE (c.userSettings.synthEnabled) << "the record follows the file";
-
-    PluginProcessor e;
-    EXPECT_TRUE (e.userSettings.synthEnabled);
-    EXPECT_EQ (e.userSettings.windowWidth, 700);
+    PluginProcessor c;
+    EXPECT_FALSE (c.synthEnabled) << "a new instance starts with the last choice";
+    EXPECT_EQ (c.userSettings.windowWidth, 1100);
 }

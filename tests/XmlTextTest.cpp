@@ -113,8 +113,8 @@ TEST (XmlText, EverythingVelloranWritesStillReads)
     const juce::TemporaryFile file ("settings.xml");
     UserSettings settings;
     settings.settingsFile = file.getFile();
-    settings.windowWidth = 1000;
-    settings.synthEnabled = false;
+    settings.chooseWindowWidth (1000);
+    settings.chooseSynthEnabled (false);
     settings.save();
 
     UserSettings reread;

@@ -70,7 +70,7 @@ void PluginEditor::resized()
     }
 
     if (firstTickDone)
-        processorRef.userSettings.windowWidth = getWidth();
+        processorRef.userSettings.chooseWindowWidth (getWidth());
 }
 
 void PluginEditor::GlowComponent::paint (juce::Graphics& g)

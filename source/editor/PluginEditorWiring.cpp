@@ -29,12 +29,7 @@ void PluginEditor::wireControls()
             testTone->setMouseCursor (juce::MouseCursor::PointingHandCursor);
             testTone->toggled = processorRef.synthEnabled;
             testTone->updateFrame();
-            testTone->onValue = [this] (FigmaElement* element, float) {
-                processorRef.synthEnabled = element->toggled;
-                processorRef.synthEnabledFromState = true;
-                processorRef.userSettings.synthEnabled = element->toggled;
-                processorRef.userSettings.save();
-            };
+            testTone->onValue = [this] (FigmaElement* element, float) { processorRef.switchTestTone (element->toggled); };
             wireTestToneGlow (*testTone);
         }
     }

@@ -4,9 +4,12 @@
 #include <cstddef>
 
 // Note-offs of overlapped walk notes, waiting for their 2 ms overlap to run out. Each waits
-// here until the engine reaches its sample, in this block or a later one: a note that is
-// struck again in the meantime takes its note-off out early (see sendNoteOn), and every
-// other one is sent on time. None is ever dropped; a dropped note-off is a stuck note.
+// here until the engine reaches its sample, in this block or a later one. It can go out
+// sooner: a note struck again in the meantime takes its note-off out early (see
+// sendNoteOn), a reset sends every waiting one at its own sample, and a block shorter than
+// the wait that is left brings it in to its last sample (limitTimes), since a block never
+// knows whether the host sends another. None is ever dropped; a dropped note-off is a
+// stuck note.
 namespace velloran
 {
 class DeferredNoteOffs
@@ -61,6 +64,17 @@ public:
 
         result = entries[(std::size_t) earliest];
         eraseAt (earliest);
+        return true;
+    }
+
+    /** Takes out the note-off queued first, whatever its time. Returns false when empty. */
+    bool takeFirst (NoteOff& result) noexcept
+    {
+        if (count == 0)
+            return false;
+
+        result = entries[0];
+        eraseAt (0);
         return true;
     }
 

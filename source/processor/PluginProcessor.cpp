@@ -91,7 +91,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
 
 void PluginProcessor::prepareToPlay (double sampleRate, int)
 {
-    synth.setCurrentPlaybackSampleRate (sampleRate);
+    synth.setCurrentPlaybackSampleRate (sampleRate);   // keeps the notes that sound
     overlapSamples = std::max (1, juce::roundToInt (sampleRate * 0.002));
     outputMidi.ensureSize (midiBufferReserveBytes);
 }
@@ -105,16 +105,8 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     deliverMissedKeyStateNotifications();
 
     // A walk restarts from scratch when the host transport starts or the transpose moves.
-    bool resetDue = false;
-    PositionInfo position;
-
-    if (auto* hostPlayHead = getPlayHead())
-    {
-        position = hostPlayHead->getPosition();
-        const bool playing = position.hasValue() && position->getIsPlaying();
-        resetDue = playing && ! wasPlaying;
-        wasPlaying = playing;
-    }
+    const auto position = readPlayHead();
+    bool resetDue = transportStarted (position);
 
     const int transpose = getTranspose();
 
@@ -146,7 +138,6 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     }
 
     beginAutoWalkBlock (position, numSamples);
-    handleControllers (midi);
 
     // Events, the auto walk's ticks and the overlap note-offs take their turns in time order.
     for (const auto event : midi)
@@ -165,6 +156,24 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
         buffer.clear (channel, 0, numSamples);
 
     renderTestTone (buffer);
+}
+
+PluginProcessor::PositionInfo PluginProcessor::readPlayHead() const
+{
+    if (auto* hostPlayHead = getPlayHead())
+        return hostPlayHead->getPosition();
+
+    return {};
+}
+
+bool PluginProcessor::transportStarted (const PositionInfo& position)
+{
+    // Followed in every block, bypassed ones too, so that a start the walk did not see
+    // cannot end keys held through it later.
+    const bool playing = position.hasValue() && position->getIsPlaying();
+    const bool started = playing && ! wasPlaying;
+    wasPlaying = playing;
+    return started;
 }
 
 void PluginProcessor::advanceTo (int position, int flushLimit)
@@ -186,12 +195,15 @@ void PluginProcessor::resetWalk (int position)
 {
     const int oldChannel = soundingChannel;
 
-    // The note-offs still waiting go out first, then the walk note's own, then one for
-    // anything else still sounding; the all-notes-off only backs them up.
-    for (const auto& noteOff : pendingNoteOffs)
-        sendNoteOff (noteOff.channel, noteOff.note, position);
+    // The note-offs still waiting go out first, in the order they were queued, then the
+    // walk note's own, then one for anything else still sounding; the all-notes-off only
+    // backs them up. (Sending one takes it out of the queue, so the queue is drained, not
+    // walked.)
+    velloran::DeferredNoteOffs::NoteOff waiting;
 
-    pendingNoteOffs.clear();
+    while (pendingNoteOffs.takeFirst (waiting))
+        sendNoteOff (waiting.channel, waiting.note, position);
+
     endWalk (position);
     endEveryOutputNote (position);
     sendAllNotesOff (oldChannel, position);
@@ -206,14 +218,10 @@ void PluginProcessor::resetWalk (int position)
 
     snapChordNotes.clear();
     sustainDown = false;
-    pendingAnchorRelease = -1;
 
-    autoWalkState = autoWalkEnabled ? Armed : Off;
-    autoWalkNote = -1;
-    autoWalkStep = 0;
-    syncedPhase.clear();
-    samplesSinceStep = 0.0;
-    pitchWheelValue = 8192;
+    // Also when no walk was left for endWalk to end.
+    releaseAutoWalk();
+    resetAutoWalkPhase();
 }
 
 void PluginProcessor::forgetHeldKeys()
@@ -223,6 +231,14 @@ void PluginProcessor::forgetHeldKeys()
     for (auto& key : heldKeys)
         if (key.kind != HeldKey::up)
             key = { HeldKey::ended, 0 };
+}
+
+void PluginProcessor::switchTestTone (bool on)
+{
+    synthEnabled = on;
+    synthEnabledFromState = true;
+    userSettings.chooseSynthEnabled (on);
+    userSettings.save();
 }
 
 void PluginProcessor::updateTestToneSwitch()

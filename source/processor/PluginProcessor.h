@@ -7,6 +7,7 @@
 #include "DeferredNoteOffs.h"
 #include "KeySnap.h"
 #include "NoteCollections.h"
+#include "PlayHeadFollower.h"
 #include "SoundingNotes.h"
 #include "TestToneSynthesiser.h"
 #include "UserSettings.h"
@@ -99,6 +100,10 @@ public:
     void addMidiLearnListener (MidiLearnListener*);
     void removeMidiLearnListener (MidiLearnListener*);
 
+    /** The user switched the test tone in the window: this project keeps the choice, and
+        it becomes the machine's choice for new instances. Message thread. */
+    void switchTestTone (bool on);
+
     /** The enabled keys as they are now. */
     velloran::KeySet currentKeys() const noexcept;
 
@@ -158,8 +163,8 @@ public:
     int autoWalkStep = 0;
     int autoWalkNote = -1, autoWalkChannel = 1, autoWalkVelocity = 100;
     velloran::SyncedPhase syncedPhase;   // the synced clock's phase
-    double samplesSinceStep = 0.0;       // the free clock's phase
-    double lastBpm = 120.0;
+    double samplesSinceStep = 0.0;       // the free clock's phase; kept by the synced clock too
+    velloran::PlayHeadFollower playHeadFollower;
 
     // Sustain pedal holding the anchor, owned by the audio thread.
     bool sustainDown = false;
@@ -196,8 +201,10 @@ private:
     void updateTestToneSwitch();
     void flushDeferredNoteOffsDueBy (int time);
     void advanceTo (int position, int flushLimit);
-    void handleControllers (const juce::MidiBuffer& midi);
-    void handleController (int controller, int value);
+    PositionInfo readPlayHead() const;
+    bool transportStarted (const PositionInfo& position);
+    void handleController (int controller, int value, int position);
+    void resetControllers (int position);
     void handleSustainPedal (int value, int position);
     void releaseAnchorAfterPedal (int position);
     void handleMessage (const juce::MidiMessageMetadata& event);
@@ -247,6 +254,7 @@ private:
 
     int getAutoWalkSpeed() const;
     int getAutoWalkUnit() const;
+    double tickQuarters() const;   // the auto walk's tick length in quarter notes
 
     //==============================================================================
     mutable std::mutex heldNotesLock;
@@ -257,11 +265,12 @@ private:
     std::array<HeldKey, 16 * 128> heldKeys {};   // audio thread only
 
     // The auto walk clock's view of the current block (audio thread only).
-    velloran::SyncedBlock clockBlock;
-    bool clockSynced = false;
-    double expectedBlockStartPpq = 0.0;
-    bool hasExpectedBlockStart = false;
+    velloran::PlayHeadFollower::Block clockBlock;
     int clockPosition = 0;
+    int clockBlockLength = 0;
+    juce::int64 blockStartSample = 0;                  // samples the clock saw before this block
+    juce::int64 lastTickSample = -(juce::int64 (1) << 40);   // the last tick (or the walk's start)
+    double fastestBpmSinceTick = 120.0;                      // the fastest tempo a block reported since then
     int ticksLeftInBlock = 0;
 
     bool toneOn = true;     // the test-tone switch as this block sees it

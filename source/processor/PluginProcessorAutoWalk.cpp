@@ -65,7 +65,7 @@ bool PluginProcessor::autoWalkKeyReleased (bool release, int keysStillHeld)
 
 void PluginProcessor::releaseAutoWalk()
 {
-    autoWalkState = Armed;
+    autoWalkState = autoWalkEnabled ? Armed : Off;
     autoWalkStep = 0;
     autoWalkNote = -1;
     pitchWheelValue = 8192;
@@ -77,43 +77,70 @@ void PluginProcessor::resetAutoWalkPhase()
     // count from that note's own sample: no tick can come before it.
     syncedPhase.clear();
     samplesSinceStep = 0.0;
+    lastTickSample = blockStartSample + clockPosition;
+    fastestBpmSinceTick = clockBlock.bpm;
 }
 
 void PluginProcessor::beginAutoWalkBlock (const PositionInfo& position, int numSamples)
 {
+    blockStartSample += clockBlockLength;
+    clockBlockLength = numSamples;
     clockPosition = 0;
     ticksLeftInBlock = velloran::maxTicksPerBlock;
 
-    // The host's tempo counts whenever it reports one, playing or stopped.
+    velloran::PlayHeadFollower::Report report;
+
     if (position.hasValue())
-        if (const auto bpm = position->getBpm(); bpm.hasValue() && *bpm > 0.0)
-            lastBpm = *bpm;
-
-    const double sampleRate = getSampleRate();
-    clockSynced = position.hasValue() && position->getIsPlaying() && position->getPpqPosition().hasValue()
-                  && sampleRate > 0.0 && numSamples > 0;
-
-    if (! clockSynced)
     {
-        hasExpectedBlockStart = false;
-        return;
+        report.playing = position->getIsPlaying();
+
+        if (const auto ppq = position->getPpqPosition(); ppq.hasValue())
+        {
+            report.hasPpq = true;
+            report.ppq = *ppq;
+        }
+
+        if (const auto bpm = position->getBpm(); bpm.hasValue())
+        {
+            report.hasBpm = true;
+            report.bpm = *bpm;
+        }
     }
 
-    const double start = *position->getPpqPosition();
-    clockBlock = { start, start + ((double) numSamples / sampleRate) * (lastBpm / 60.0), numSamples };
+    const double sampleRate = getSampleRate();
+    clockBlock = playHeadFollower.begin (report, numSamples, sampleRate);
+    fastestBpmSinceTick = std::max (fastestBpmSinceTick, clockBlock.bpm);
 
-    // A loop or a jump of the play head: the grid continues from where it now stands,
-    // instead of waiting for the old position or playing every line jumped over.
-    if (hasExpectedBlockStart && syncedPhase.seeded && velloran::isRelocation (expectedBlockStartPpq, start))
-        syncedPhase.relocateTo (start, velloran::tickLengthInQuarters (getAutoWalkSpeed(), getAutoWalkUnit()));
+    if (! clockBlock.synced)
+        return;
 
-    expectedBlockStartPpq = clockBlock.endPpq;
-    hasExpectedBlockStart = true;
+    const double start = clockBlock.span.startPpq;
+    const double wobbleQuarters = velloran::playHeadWobbleSeconds * clockBlock.bpm / 60.0;
+
+    if (clockBlock.relocated && syncedPhase.seeded)
+    {
+        // A loop or a jump of the play head: the grid continues from where it now stands,
+        // instead of waiting for the old position or playing every line jumped over.
+        syncedPhase.relocateTo (start, clockBlock.jumpQuarters, tickQuarters(), wobbleQuarters);
+    }
+    else if (! clockBlock.continues)
+    {
+        // Back on the host's grid after running free (no position, or stopped): the next
+        // tick is the first grid line at or after this block's start, no sooner than half a
+        // tick after the last free-running one, and no line of the stretch is played late.
+        syncedPhase.seedAt (start - samplesSinceStep * clockBlock.quartersPerSample (sampleRate));
+        syncedPhase.relocateTo (start, 0.0, tickQuarters(), wobbleQuarters);
+    }
+}
+
+double PluginProcessor::tickQuarters() const
+{
+    return velloran::tickLengthInQuarters (getAutoWalkSpeed(), getAutoWalkUnit());
 }
 
 void PluginProcessor::runAutoWalkClock (int fromSample, int toSample)
 {
-    if (! autoWalkOwnsSteps() || toSample <= fromSample || ticksLeftInBlock <= 0)
+    if (! autoWalkOwnsSteps() || toSample <= fromSample)
         return;
 
     const double sampleRate = getSampleRate();
@@ -121,38 +148,41 @@ void PluginProcessor::runAutoWalkClock (int fromSample, int toSample)
     if (sampleRate <= 0.0)
         return;
 
-    const double tickQuarters = velloran::tickLengthInQuarters (getAutoWalkSpeed(), getAutoWalkUnit());
-    velloran::TickList ticks;
-
-    if (clockSynced)
+    // A tick standing for several grid lines walks the steps of all of them.
+    const auto playTick = [this] (int position, int lines)
     {
-        ticks = velloran::syncedTicks (syncedPhase, clockBlock, fromSample, toSample, tickQuarters, ticksLeftInBlock);
-    }
-    else
-    {
-        const double tempo = lastBpm > 0.0 ? lastBpm : 120.0;
-        ticks = velloran::freeRunningTicks (samplesSinceStep, tickQuarters * sampleRate * 60.0 / tempo,
-                                            toSample - fromSample, ticksLeftInBlock);
-
-        for (int i = 0; i < ticks.count; ++i)
-            ticks.positions[(size_t) i] += fromSample;
-    }
-
-    ticksLeftInBlock -= ticks.count;
-
-    for (int i = 0; i < ticks.count; ++i)
-    {
-        const int position = ticks.positions[(size_t) i];
         flushDeferredNoteOffsDueBy (position);
+        const int offset = velloran::pitchWheelStepOffset (pitchWheelValue, velloran::countEnabledKeys (currentKeys()));
+        playAutoWalkTick ((autoWalkStep + offset) * lines, position);
+        lastTickSample = blockStartSample + position;
+        fastestBpmSinceTick = clockBlock.bpm;
+    };
 
-        const auto keys = currentKeys();
-        const int step = autoWalkStep + velloran::pitchWheelStepOffset (pitchWheelValue, velloran::countEnabledKeys (keys));
-        playAutoWalkTick (step, position);
+    const double tickSamples = tickQuarters() / clockBlock.quartersPerSample (sampleRate);
+
+    if (clockBlock.synced)
+    {
+        // No tick less than half a tick after the previous one, at the fastest tempo played
+        // since: after a jump or a wobble the positions alone cannot tell.
+        const double fastestTickSamples = tickQuarters() / (fastestBpmSinceTick / 60.0 / sampleRate);
+        const double notBefore = (double) (lastTickSample - blockStartSample) + fastestTickSamples / 2.0;
+        velloran::forEachSyncedTick (syncedPhase, clockBlock.span, fromSample, toSample, tickQuarters(), ticksLeftInBlock,
+                                     notBefore, playTick);
+        return;
     }
+
+    velloran::forEachFreeRunningTick (samplesSinceStep, tickSamples, toSample - fromSample, ticksLeftInBlock,
+                                      [&playTick, fromSample] (int position) { playTick (fromSample + position, 1); });
 }
 
 void PluginProcessor::finishAutoWalkBlock()
 {
+    // The free clock's phase follows the synced one, for a stretch without a position; a
+    // line played late (passed between blocks) counts from when it sounded.
+    if (clockBlock.synced && syncedPhase.seeded && getSampleRate() > 0.0)
+        samplesSinceStep = std::min ((clockBlock.span.endPpq - syncedPhase.lastTickPpq) / clockBlock.quartersPerSample (getSampleRate()),
+                                     (double) (blockStartSample + clockBlockLength - lastTickSample));
+
     if (! autoWalkEnabled && autoWalkState != Off)
     {
         autoWalkState = Off;

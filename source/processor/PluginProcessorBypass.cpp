@@ -8,6 +8,7 @@ void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, ju
 {
     juce::ScopedNoDenormals noDenormals;
     const int numSamples = buffer.getNumSamples();
+    transportStarted (readPlayHead());
 
     keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
     outputMidi.ensureSize (midiBufferReserveBytes);

@@ -1,23 +1,28 @@
-// The controller pass runs over the block's MIDI before the notes, so a learned transpose
-// controller and the mod wheel act on the notes of the same block. The sustain pedal is
-// handled in the main pass instead, in time order with the keys it holds.
+// Controllers act in time order with the notes around them: a learned transpose
+// controller resets the walk at its own sample and the notes after it walk at the new
+// transpose; the host's panic (all-sound-off, all-notes-off) ends everything Velloran holds
+// and sounds there; reset-all-controllers puts the wheels and the pedal back.
 
 #include "PluginProcessor.h"
 
-void PluginProcessor::handleControllers (const juce::MidiBuffer& midi)
+namespace
 {
-    for (const auto metadata : midi)
-    {
-        const auto* data = metadata.data;
+constexpr int bankSelect = 0, modWheel = 1, bankSelectFine = 32, sustainPedal = 64;
+constexpr int allSoundOff = 120, resetAllControllers = 121, allNotesOff = 123;
 
-        if (metadata.numBytes >= 3 && (data[0] & 0xf0) == 0xb0)
-            handleController (data[1] & 0x7f, data[2] & 0x7f);
-    }
+/** Controllers that MIDI learn waits past: bank select comes from hosts before program
+    changes, channel mode messages from their stop and panic, and the sustain pedal has its
+    own job here and is easily touched while reaching for a knob. */
+bool isLearnable (int controller) noexcept
+{
+    return controller != bankSelect && controller != bankSelectFine && controller != sustainPedal
+        && controller < allSoundOff;
 }
+} // namespace
 
-void PluginProcessor::handleController (int controller, int value)
+void PluginProcessor::handleController (int controller, int value, int position)
 {
-    if (midiLearnActive.exchange (false))
+    if (isLearnable (controller) && midiLearnActive.exchange (false))
     {
         transposeMidiCC = controller;
         learnedControllerToAnnounce = controller;
@@ -26,10 +31,30 @@ void PluginProcessor::handleController (int controller, int value)
     const int learned = transposeMidiCC;
 
     if (learned >= 0 && learned == controller)
+    {
         setTranspose (value * 48 / 127 - 24);
 
-    if (controller == 1)
+        if (const int transpose = getTranspose(); transpose != lastTranspose)
+        {
+            lastTranspose = transpose;
+            resetWalk (position);
+        }
+    }
+
+    if (controller == modWheel)
         modWheelValue = value;
+    else if (controller == allSoundOff || controller == allNotesOff)
+        resetWalk (position);
+    else if (controller == resetAllControllers)
+        resetControllers (position);
+}
+
+void PluginProcessor::resetControllers (int position)
+{
+    pitchWheelValue = 8192;
+    pitchWheelFromEditor = false;
+    modWheelValue = 0;
+    handleSustainPedal (0, position);
 }
 
 void PluginProcessor::handleSustainPedal (int value, int position)
@@ -49,7 +74,6 @@ void PluginProcessor::handleSustainPedal (int value, int position)
             releaseAnchorAfterPedal (position);
     }
 }
-
 void PluginProcessor::releaseAnchorAfterPedal (int position)
 {
     const int anchor = pendingAnchorTransposed;

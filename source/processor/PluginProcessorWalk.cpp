@@ -37,9 +37,14 @@ void PluginProcessor::handleMessage (const juce::MidiMessageMetadata& event)
     const bool isPitchWheel = size >= 3 && status == 0xe0;
     const bool isModWheel = size >= 3 && status == 0xb0 && data[1] == 1;
 
-    // The pedal acts in time order: a key let go before the pedal came down is not held.
-    if (size >= 3 && status == 0xb0 && data[1] == 64)
-        handleSustainPedal (data[2] & 0x7f, position);
+    if (size >= 3 && status == 0xb0)
+    {
+        handleController (data[1] & 0x7f, data[2] & 0x7f, position);
+
+        // The pedal acts in time order: a key let go before the pedal came down is not held.
+        if (data[1] == 64)
+            handleSustainPedal (data[2] & 0x7f, position);
+    }
 
     if (isPitchWheel)
     {

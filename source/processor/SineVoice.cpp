@@ -9,11 +9,12 @@ bool SineVoice::canPlaySound (juce::SynthesiserSound* sound)
     return dynamic_cast<SineSound*> (sound) != nullptr;
 }
 
-void SineVoice::startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound*, int)
+void SineVoice::startNote (int midiNoteNumber, float noteVelocity, juce::SynthesiserSound*, int)
 {
+    velocity = noteVelocity;
     frequency = 440.0 * std::pow (2.0, (midiNoteNumber - 69) / 12.0);
     phase = 0.0;
-    level = velocity * 0.3f;
+    level = noteVelocity * 0.3f;
 
     envelope.setSampleRate (getSampleRate());
     envelope.setParameters ({ 0.01f, 0.5f, 1.0f, 0.1f });

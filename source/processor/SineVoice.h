@@ -26,12 +26,16 @@ public:
     void aftertouchChanged (int) override {}
     void channelPressureChanged (int) override {}
     void renderNextBlock (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) override;
+
+    /** The velocity the sounding note was started with. */
+    float getVelocity() const noexcept { return velocity; }
     using juce::SynthesiserVoice::renderNextBlock;
 
 private:
     double frequency = 440.0;
     double phase = 0.0;   // in cycles, 0 … 1
     float level = 0.0f;
+    float velocity = 0.0f;
     juce::ADSR envelope;
 };
 } // namespace velloran

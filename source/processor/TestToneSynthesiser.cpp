@@ -1,5 +1,8 @@
 #include "processor/TestToneSynthesiser.h"
 
+#include "JuceCompat.h"
+#include "processor/SineVoice.h"
+
 namespace velloran
 {
 juce::SynthesiserVoice* TestToneSynthesiser::findVoiceToSteal (juce::SynthesiserSound* soundToPlay,
@@ -62,5 +65,40 @@ juce::SynthesiserVoice* TestToneSynthesiser::findVoiceToSteal (juce::Synthesiser
 
     // Only the protected notes are left: the top one goes first.
     return top != nullptr ? top : low;
+}
+
+void TestToneSynthesiser::setCurrentPlaybackSampleRate (double newRate)
+{
+    if (compat::exactlyEqual (newRate, getSampleRate()))
+        return;
+
+    struct HeldNote
+    {
+        int channel = 1, note = 0;
+        float velocity = 0.0f;
+    };
+
+    std::array<HeldNote, maximumVoices> held {};
+    size_t count = 0;
+
+    for (auto* voice : voices)
+    {
+        const int note = voice->getCurrentlyPlayingNote();
+
+        if (note < 0 || ! voice->isKeyDown() || count == held.size())
+            continue;
+
+        int channel = 1;
+        while (channel < 16 && ! voice->isPlayingChannel (channel))
+            ++channel;
+
+        const auto* sine = dynamic_cast<const SineVoice*> (voice);
+        held[count++] = { channel, note, sine != nullptr ? sine->getVelocity() : 0.5f };
+    }
+
+    juce::Synthesiser::setCurrentPlaybackSampleRate (newRate);
+
+    for (size_t i = 0; i < count; ++i)
+        noteOn (held[i].channel, held[i].note, held[i].velocity);
 }
 } // namespace velloran

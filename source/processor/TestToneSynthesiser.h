@@ -20,6 +20,11 @@ public:
     juce::SynthesiserVoice* findVoiceToSteal (juce::SynthesiserSound* soundToPlay,
                                               int midiChannel, int midiNoteNumber) const override;
 
+    /** A new rate for every voice. The framework's own ends every voice, while the MIDI
+        notes they follow go on sounding at the output: the notes whose keys are down start
+        again at the new rate, so the tone never falls silent under a held note. */
+    void setCurrentPlaybackSampleRate (double newRate) override;
+
 private:
     mutable std::array<juce::SynthesiserVoice*, maximumVoices> candidates {};
 };

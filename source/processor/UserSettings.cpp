@@ -60,7 +60,19 @@ void UserSettings::load()
         synthEnabled = choices->synthEnabled;
     }
 
-    lastSynced = { windowWidth, synthEnabled };
+    windowWidthChosen = synthEnabledChosen = false;
+}
+
+void UserSettings::chooseWindowWidth (int width)
+{
+    windowWidth = width;
+    windowWidthChosen = true;
+}
+
+void UserSettings::chooseSynthEnabled (bool enabled)
+{
+    synthEnabled = enabled;
+    synthEnabledChosen = true;
 }
 
 void UserSettings::save()
@@ -69,16 +81,17 @@ void UserSettings::save()
         return;
 
     const auto onDisk = read (settingsFile);
-    const Choices current = onDisk.value_or (Choices {});
+    Choices merged = onDisk.value_or (Choices {});
 
-    // What this instance changed wins; everything else is what the file holds now.
-    Choices merged;
-    merged.windowWidth = windowWidth != lastSynced.windowWidth ? windowWidth : current.windowWidth;
-    merged.synthEnabled = synthEnabled != lastSynced.synthEnabled ? synthEnabled : current.synthEnabled;
+    if (windowWidthChosen)
+        merged.windowWidth = windowWidth;
+
+    if (synthEnabledChosen)
+        merged.synthEnabled = synthEnabled;
 
     windowWidth = merged.windowWidth;
     synthEnabled = merged.synthEnabled;
-    lastSynced = merged;
+    windowWidthChosen = synthEnabledChosen = false;
 
     if (onDisk.has_value() && onDisk->windowWidth == merged.windowWidth && onDisk->synthEnabled == merged.synthEnabled)
         return;

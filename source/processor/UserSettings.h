@@ -12,8 +12,8 @@ struct UserSettings
     static constexpr int maximumWidth = 1200;
 
     juce::File settingsFile;   // an empty path disables saving
-    int windowWidth = 800;
-    bool synthEnabled = true;
+    int windowWidth = 800;     // read here; changed through chooseWindowWidth
+    bool synthEnabled = true;  // read here; changed through chooseSynthEnabled
 
     /** Where settings.xml lives: the shared documents folder / Quillmere / Velloran on
         Windows and macOS, the user's application-data folder on Linux (the shared folder
@@ -23,9 +23,14 @@ struct UserSettings
     /** Reads `settingsFile`; anything missing, unreadable or malformed keeps its default. */
     void load();
 
-    /** Writes what this instance changed since it last loaded or saved onto what the file
-        holds now, creating its folders; failures are silently ignored. Several instances
-        share the file, so a choice another one made since is kept, not undone. */
+    /** Records a choice the user just made here; the next save() writes it. */
+    void chooseWindowWidth (int width);
+    void chooseSynthEnabled (bool enabled);
+
+    /** Writes the choices made here since the last save over what the file holds now,
+        creating its folders; failures are silently ignored. Several instances share the
+        file, so the choices another one made since are kept, not undone, and the last
+        choice a user made anywhere wins. This record then shows what the file holds. */
     void save();
 
     struct Choices
@@ -42,5 +47,7 @@ private:
     /** The choices in the file, or nothing when it is missing or cannot be read. */
     static std::optional<Choices> read (const juce::File& file);
 
-    Choices lastSynced;   // what the file held when this instance last read or wrote it
+    // Choices made here since the last save: only these are written, whatever this
+    // record's other values say (they show the file as it was last read or written).
+    bool windowWidthChosen = false, synthEnabledChosen = false;
 };
