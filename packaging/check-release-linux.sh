@@ -46,7 +46,7 @@ check "Version: $version (is '$(field Version)')" test "$(field Version)" = "$ve
 check "Architecture: amd64" test "$(field Architecture)" = amd64
 check "Section: sound" test "$(field Section)" = sound
 check "Depends names libc6, from dpkg-shlibdeps ('$(field Depends)')" grep -q 'libc6 (>= ' <<< "$(field Depends)"
-dpkg-deb -x "$deb" "$work/deb"
+check "the .deb unpacks with dpkg-deb -x" dpkg-deb -x "$deb" "$work/deb"
 deb_bundle="$work/deb/usr/lib/vst3/Velloran.vst3"
 check "installs usr/lib/vst3/Velloran.vst3/Contents/x86_64-linux/Velloran.so" \
     test -f "$deb_bundle/Contents/x86_64-linux/Velloran.so"
@@ -72,7 +72,7 @@ check "lintian reports no errors" test "$lintian_ok" = 1
 
 section "the tarball"
 mkdir -p "$work/tar"
-tar -xzf "$tarball" -C "$work/tar"
+check "the tarball unpacks" tar -xzf "$tarball" -C "$work/tar"
 top="Velloran-$version-linux-x86_64"
 check "one top folder, $top" test "$(ls -A "$work/tar")" = "$top"
 tar_root="$work/tar/$top"

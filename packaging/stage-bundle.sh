@@ -20,7 +20,8 @@ mapfile -t binaries < <(find "$dest/Velloran.vst3/Contents" -path '*/x86_64-*/*'
 binary="${binaries[0]}"
 
 before="$(stat -c %s "$binary")"
-"$strip_tool" --strip-unneeded "$binary"
+# As Debian strips shared objects: symbols, and the compiler-version and note sections.
+"$strip_tool" --strip-unneeded --remove-section=.comment --remove-section=.note "$binary"
 after="$(stat -c %s "$binary")"
 chmod 0644 "$binary"
 echo "stripped ${binary#"$dest"/}: $before -> $after bytes"
