@@ -6,7 +6,8 @@
 #   - the tarball, unpacked: layout and texts;
 #   - both shipped binaries are stripped, and identical;
 #   - velloran-host loads each unpacked bundle, reports the project version, and walks the
-#     demo file to the same MIDI as the build tree's bundle.
+#     demo file to the same MIDI as the build tree's bundle;
+#   - the editor's version label shows the project version (its test, under Xvfb).
 # VELLORAN_DIST names another folder. Exits non-zero on any failure.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -21,6 +22,7 @@ deb="$dist/velloran_${version}_amd64.deb"
 
 bash "$root/packaging/setup-debian.sh"   # lintian and friends, when missing
 [[ -f "$tarball" && -f "$deb" && -f "$dist/SHA256SUMS" && -x "$host" ]] || bash "$root/packaging/release-linux.sh"
+bash "$root/tools/build.sh" VelloranEditorTests > /dev/null   # nothing to do after the test command
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -111,6 +113,20 @@ for name in deb tar; do
         cmp -s "$out/walked.mid" "$work/walk-build/walked.mid"
     check "the $name's bundle renders the same audio as the build tree's" \
         cmp -s "$out/walked.wav" "$work/walk-build/walked.wav"
+done
+
+section "the version shown to the player"
+# The label and the factory's version are the same compiled-in string; the editor test
+# checks the label against the project version CMake passes it.
+check "the editor's version label reads v$version" \
+    xvfb-run -a "$root/build/tests/editor/VelloranEditorTests" --gtest_brief=1 \
+        --gtest_filter=EditorGestures.TitleShowsTheVersionForThirtyTicks
+for bundle in "$deb_bundle" "$tar_bundle"; do
+    # JUCE 8 writes a moduleinfo.json into the bundle; JUCE 7.0.5 writes none.
+    moduleinfo="$bundle/Contents/Resources/moduleinfo.json"
+    [[ -f "$moduleinfo" ]] || continue
+    check "${moduleinfo#"$work"/} says version $version" \
+        python3 -c 'import json,sys; sys.exit(json.load(open(sys.argv[1]))["Version"] != sys.argv[2])' "$moduleinfo" "$version"
 done
 
 finish "Linux release check"
