@@ -54,7 +54,7 @@ distributed under the AGPLv3's terms.
 
 | Component | Licence | Linux bundle | Windows bundle |
 |---|---|---|---|
-| JUCE 7.0.5 modules: core, events, data structures, graphics, GUI basics, audio basics, audio processors, audio utils, plug-in client | GPL-3 (ISC for core, events, audio basics) | compiled in | compiled in |
+| JUCE 7.0.5 modules: core, events, data structures, graphics, GUI basics and extra, audio basics, devices, formats, processors and utils, plug-in client | GPL-3 (ISC for core, events, audio basics, audio devices) | compiled in | compiled in |
 | Steinberg VST3 SDK, the copy inside JUCE | GPL-3 (or Steinberg's VST3 licence); `base/` BSD-3-clause | compiled in | compiled in |
 | DM Sans fonts (variable, italic variable, Bold), Copyright 2014 The DM Sans Project Authors | SIL Open Font License 1.1 | embedded | embedded |
 | Roboto font (variable, Latin subset), Copyright 2011 The Roboto Project Authors | SIL Open Font License 1.1 | embedded | embedded |

@@ -70,6 +70,7 @@ Comment: JUCE 7.0.5, compiled into the plug-in binary.
 Files: juce/modules/juce_core/*
  juce/modules/juce_events/*
  juce/modules/juce_audio_basics/*
+ juce/modules/juce_audio_devices/*
 Copyright: 2015-2023 Raw Material Software Ltd
 License: ISC
 

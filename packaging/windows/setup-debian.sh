@@ -6,4 +6,4 @@ here="$(dirname "$0")"
 
 bash "$here/../setup-debian.sh"
 bash "$here/../../tools/windows/setup-debian.sh"
-bash "$here/../../tools/install-missing.sh" nsis zip unzip
+bash "$here/../../tools/install-missing.sh" nsis zip unzip file
