@@ -118,9 +118,12 @@ done
 section "the version shown to the player"
 # The label and the factory's version are the same compiled-in string; the editor test
 # checks the label against the project version CMake passes it.
-check "the editor's version label reads v$version" \
-    xvfb-run -a "$root/build/tests/editor/VelloranEditorTests" --gtest_brief=1 \
-        --gtest_filter=EditorGestures.TitleShowsTheVersionForThirtyTicks
+label_test() {   # passes only when the one test ran and passed (a renamed test runs none)
+    xvfb-run -a "$root/build/tests/editor/VelloranEditorTests" \
+        --gtest_filter=EditorGestures.TitleShowsTheVersionForThirtyTicks > "$work/label.txt" 2>&1 &&
+        grep -qF '[  PASSED  ] 1 test.' "$work/label.txt"
+}
+check "the editor's version label reads v$version" label_test
 for bundle in "$deb_bundle" "$tar_bundle"; do
     # JUCE 8 writes a moduleinfo.json into the bundle; JUCE 7.0.5 writes none.
     moduleinfo="$bundle/Contents/Resources/moduleinfo.json"
