@@ -28,7 +28,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 section "sources and texts"
-bash "$root/packaging/check-versions.sh" || status=1
+bash "$root/packaging/check-versions.sh" \
+    "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$root/build/CMakeCache.txt")" || status=1
 bash "$root/packaging/check-notices.sh" || status=1
 
 section "SHA256SUMS"
