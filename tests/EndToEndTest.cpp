@@ -60,7 +60,7 @@ TEST_F (HostedVelloran, ReportsItsIdentityBusesAndParameters)
 
     EXPECT_EQ (description.name, "Velloran");
     EXPECT_EQ (description.manufacturerName, "Quillmere");
-    EXPECT_EQ (description.version, "1.0.2");
+    EXPECT_EQ (description.version, VELLORAN_VERSION);
     EXPECT_EQ (description.category, "Instrument|Synth");
     EXPECT_TRUE (description.isInstrument);
     EXPECT_EQ (description.pluginFormatName, "VST3");

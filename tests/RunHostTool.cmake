@@ -13,7 +13,7 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "velloran-host failed with ${result}")
 endif()
 
-foreach(expected "name:       Velloran" "vendor:     Quillmere" "version:    1.0.2" "category:   Instrument|Synth")
+foreach(expected "name:       Velloran" "vendor:     Quillmere" "version:    ${VERSION}" "category:   Instrument|Synth")
     string(FIND "${output}" "${expected}" found)
     if(found EQUAL -1)
         message(FATAL_ERROR "missing '${expected}' in the identity")

@@ -285,7 +285,7 @@ TEST (EditorGestures, TitleShowsTheVersionForThirtyTicks)
 {
     EditorOnScreen screen (1200);
     auto& label = *screen.editor->getVersionLabel();
-    EXPECT_EQ (label.getText(), "v1.0.2");
+    EXPECT_EQ (label.getText(), "v" VELLORAN_VERSION);
     EXPECT_EQ (label.getBounds(), juce::Rectangle<int> (518, 31, 60, 18));
     EXPECT_EQ (label.getAlpha(), 0.0f);
 

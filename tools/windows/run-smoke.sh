@@ -65,7 +65,8 @@ host_check() {   # <description> <condition...>
     local what="$1"; shift
     if "$@"; then echo "ok    host: $what"; else echo "FAIL  host: $what"; status=1; fi
 }
-for line in "name:       Velloran" "vendor:     Quillmere" "version:    1.0.2" "category:   Instrument|Synth"; do
+version="$(bash "$root/packaging/version.sh")"
+for line in "name:       Velloran" "vendor:     Quillmere" "version:    $version" "category:   Instrument|Synth"; do
     host_check "prints '$line'" grep -qF "$line" "$host_out/output.txt"
 done
 host_check "wrote walked.mid" test -s "$host_out/walked.mid"

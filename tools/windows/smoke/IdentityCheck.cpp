@@ -25,7 +25,7 @@ void checkIdentity (const SmokeTarget& target, SmokeReport& report)
     const Expected table[] = {
         { "name",                 description.name,                                  "Velloran" },
         { "vendor",               description.manufacturerName,                      "Quillmere" },
-        { "version",              description.version,                               "1.0.2" },
+        { "version",              description.version,                               VELLORAN_VERSION },
         { "category",             description.category,                              "Instrument|Synth" },
         { "format",               description.pluginFormatName,                      "VST3" },
         { "is an instrument",     yesNo (description.isInstrument),                  "yes" },

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# make release-check: checks the Linux release files in dist/ (packaging/release-linux.sh
+# or release.sh writes them) as a user would receive them:
+#   - SHA256SUMS matches and lists every file in dist/, each name carries the version;
+#   - the .deb, unpacked with dpkg-deb -x: fields, layout, copyright, changelogs, lintian;
+#   - the tarball, unpacked: layout and texts;
+#   - both shipped binaries are stripped, and identical;
+#   - velloran-host loads each unpacked bundle, reports the project version, and walks the
+#     demo file to the same MIDI as the build tree's bundle;
+#   - the editor's version label shows the project version (its test, under Xvfb).
+# VELLORAN_DIST names another folder. Exits non-zero on any failure.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+dist="${VELLORAN_DIST:-$root/dist}"
+# shellcheck source=packaging/check-lib.sh
+source "$root/packaging/check-lib.sh"
+version="$(bash "$root/packaging/version.sh")"
+host="$root/build/tools/host/velloran-host"
+built_bundle="$root/build/source/Velloran_artefacts/Release/VST3/Velloran.vst3"
+tarball="$dist/Velloran-$version-linux-x86_64.tar.gz"
+deb="$dist/velloran_${version}_amd64.deb"
+
+bash "$root/packaging/setup-debian.sh"   # lintian and friends, when missing
+[[ -f "$tarball" && -f "$deb" && -f "$dist/SHA256SUMS" && -x "$host" ]] || bash "$root/packaging/release-linux.sh"
+bash "$root/tools/build.sh" VelloranEditorTests > /dev/null   # nothing to do after the test command
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+section "sources and texts"
+bash "$root/packaging/check-versions.sh" \
+    "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$root/build/CMakeCache.txt")" || status=1
+bash "$root/packaging/check-notices.sh" || status=1
+
+section "SHA256SUMS"
+check "every checksum matches" bash -c "cd '$dist' && sha256sum --quiet -c SHA256SUMS"
+check "SHA256SUMS lists exactly the files in dist/" \
+    test "$(cut -d' ' -f3- "$dist/SHA256SUMS" | sed 's/^\*//' | LC_ALL=C sort)" = \
+         "$(find "$dist" -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | LC_ALL=C sort)"
+for file in "$dist"/*; do
+    [[ "$(basename "$file")" == SHA256SUMS ]] && continue
+    check "$(basename "$file") is named with version $version" grep -qF "$version" <<< "$(basename "$file")"
+done
+
+section "the .deb"
+field() { dpkg-deb -f "$deb" "$1"; }
+check "Package: velloran" test "$(field Package)" = velloran
+check "Version: $version (is '$(field Version)')" test "$(field Version)" = "$version"
+check "Architecture: amd64" test "$(field Architecture)" = amd64
+check "Section: sound" test "$(field Section)" = sound
+check "Depends names libc6, from dpkg-shlibdeps ('$(field Depends)')" grep -q 'libc6 (>= ' <<< "$(field Depends)"
+check "the .deb unpacks with dpkg-deb -x" dpkg-deb -x "$deb" "$work/deb"
+deb_bundle="$work/deb/usr/lib/vst3/Velloran.vst3"
+check "installs usr/lib/vst3/Velloran.vst3/Contents/x86_64-linux/Velloran.so" \
+    test -f "$deb_bundle/Contents/x86_64-linux/Velloran.so"
+expected_deb_files="$(printf '%s\n' ./usr/lib/vst3/Velloran.vst3/Contents/x86_64-linux/Velloran.so \
+    ./usr/share/doc/velloran/changelog.Debian.gz ./usr/share/doc/velloran/changelog.gz \
+    ./usr/share/doc/velloran/copyright | LC_ALL=C sort)"
+check "holds exactly the bundle, copyright and the two changelogs" test "$(file_list "$work/deb")" = "$expected_deb_files"
+copyright="$work/deb/usr/share/doc/velloran/copyright"
+check "copyright is machine-readable (copyright-format 1.0)" \
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright"
+for licence in GPL-3+ GPL-3 ISC BSD-3-clause Steinberg-VST3 OFL-1.1; do
+    check "copyright carries the $licence licence paragraph" grep -qx "License: $licence" "$copyright"
+done
+check "changelog.Debian.gz's newest entry is $version" \
+    grep -q "^velloran ($version) " <(zcat "$work/deb/usr/share/doc/velloran/changelog.Debian.gz" | head -n1)
+check "changelog.gz is CHANGELOG.md" cmp -s <(zcat "$work/deb/usr/share/doc/velloran/changelog.gz") "$root/CHANGELOG.md"
+
+section "lintian"
+lintian_out="$work/lintian.txt"
+lintian --fail-on error --display-info "$deb" > "$lintian_out" 2>&1 && lintian_ok=1 || lintian_ok=0
+sed 's/^/      /' "$lintian_out"
+check "lintian reports no errors" test "$lintian_ok" = 1
+
+section "the tarball"
+mkdir -p "$work/tar"
+check "the tarball unpacks" tar -xzf "$tarball" -C "$work/tar"
+top="Velloran-$version-linux-x86_64"
+check "one top folder, $top" test "$(ls -A "$work/tar")" = "$top"
+tar_root="$work/tar/$top"
+expected_tar_files="$(printf '%s\n' ./CHANGELOG.md ./INSTALL.txt ./LICENSE ./THIRD_PARTY_NOTICES.md \
+    ./Velloran.vst3/Contents/x86_64-linux/Velloran.so | LC_ALL=C sort)"
+check "holds exactly the bundle, LICENSE, notices, changelog and INSTALL.txt" \
+    test "$(file_list "$tar_root")" = "$expected_tar_files"
+for text in LICENSE THIRD_PARTY_NOTICES.md CHANGELOG.md; do
+    check "$text is the repository's" cmp -s "$tar_root/$text" "$root/$text"
+done
+check "LICENSE is the GPL version 3" grep -q 'GNU GENERAL PUBLIC LICENSE' <(head -n1 "$tar_root/LICENSE")
+tar_bundle="$tar_root/Velloran.vst3"
+
+section "the shipped binaries"
+for bundle in "$deb_bundle" "$tar_bundle"; do
+    so="$bundle/Contents/x86_64-linux/Velloran.so"
+    check "${so#"$work"/} is stripped ($(stat -c %s "$so") bytes; build tree's $(stat -c %s "$built_bundle/Contents/x86_64-linux/Velloran.so"))" \
+        is_stripped objdump "$so"
+done
+check "the .deb and the tarball ship the same binary" \
+    cmp -s "$deb_bundle/Contents/x86_64-linux/Velloran.so" "$tar_bundle/Contents/x86_64-linux/Velloran.so"
+
+section "velloran-host walks the demo file through each bundle"
+walk() {   # <bundle> <output folder>
+    mkdir -p "$2/settings"
+    VELLORAN_SETTINGS_DIR="$2/settings" "$host" "$1" --midi "$root/tools/demo/walk-demo.mid" \
+        --out-midi "$2/walked.mid" --out-wav "$2/walked.wav" > "$2/output.txt" 2>&1
+}
+check "the build tree's bundle walks" walk "$built_bundle" "$work/walk-build"
+for name in deb tar; do
+    bundle="$deb_bundle"; [[ "$name" == tar ]] && bundle="$tar_bundle"
+    out="$work/walk-$name"
+    check "the $name's bundle loads and walks" walk "$bundle" "$out"
+    check "the $name's bundle reports version $version" grep -qF "version:    $version" "$out/output.txt"
+    check "the $name's bundle walks to the same MIDI as the build tree's" \
+        cmp -s "$out/walked.mid" "$work/walk-build/walked.mid"
+    check "the $name's bundle renders the same audio as the build tree's" \
+        cmp -s "$out/walked.wav" "$work/walk-build/walked.wav"
+done
+
+section "the version shown to the player"
+# The label and the factory's version are the same compiled-in string; the editor test
+# checks the label against the project version CMake passes it.
+label_test() {   # passes only when the one test ran and passed (a renamed test runs none)
+    xvfb-run -a "$root/build/tests/editor/VelloranEditorTests" \
+        --gtest_filter=EditorGestures.TitleShowsTheVersionForThirtyTicks > "$work/label.txt" 2>&1 &&
+        grep -qF '[  PASSED  ] 1 test.' "$work/label.txt"
+}
+check "the editor's version label reads v$version" label_test
+for bundle in "$deb_bundle" "$tar_bundle"; do
+    # JUCE 8 writes a moduleinfo.json into the bundle; JUCE 7.0.5 writes none.
+    moduleinfo="$bundle/Contents/Resources/moduleinfo.json"
+    [[ -f "$moduleinfo" ]] || continue
+    check "${moduleinfo#"$work"/} says version $version" \
+        python3 -c 'import json,sys; sys.exit(json.load(open(sys.argv[1]))["Version"] != sys.argv[2])' "$moduleinfo" "$version"
+done
+
+finish "Linux release check"
