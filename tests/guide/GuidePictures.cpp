@@ -166,6 +166,15 @@ std::vector<Scene> scenes()
         { 6, onElement ("walk_up", 1.0f, 0.5f), { 34, 0 } },
     } });
 
+    // Synth Lead Mode switched on: the walk note lasts until the last key is let go.
+    list.push_back ({ "synth-lead-mode.png", 60.0f, 240.0f, [] (EditorOnScreen& screen) {
+                         screen.processor.releaseMode = 0;
+                     }, {
+        { 1, onElement ("synth_lead_mode", 0.18f, 0.85f), { -52, 30 } },
+        { 2, onElement ("synth_lead_mode", 0.62f, 0.40f), { 130, 0 } },
+        { 3, onElement ("synth_lead_mode", 0.62f, 0.58f), { 130, 0 } },
+    } });
+
     // Auto Walk: switched on, sixteenth-note triplets, mod wheel to velocity.
     list.push_back ({ "auto-walk.png", 0.0f, 414.0f, [] (EditorOnScreen& screen) {
                          auto& p = screen.processor;
