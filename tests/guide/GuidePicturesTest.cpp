@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -18,19 +19,48 @@ using velloran::guide::allPictures;
 
 const juce::File imagesFolder = juce::File (VELLORAN_DOCS_DIR).getChildFile ("images");
 
-// Text may be drawn a shade differently by another version of the framework or its font
-// rasteriser; a pixel counts as changed only when a channel moves by more than this.
-constexpr int channelTolerance = 40;
-// A callout moved or lost, a control redrawn or re-coloured changes far more pixels than
-// this share of the picture (a lost callout alone is about 0.15 % of a full window).
+// Pictures are compared in blocks of 4 x 4 pixels, by their average colour: another version
+// of the framework may rasterise the text's edges a shade differently, which averages out
+// within a block, while a moved, lost or re-coloured control changes whole blocks.
+constexpr int blockSize = 4;
+constexpr int channelTolerance = 24;   // of the block's average, 0 … 255
+// A callout lost or moved changes about 0.2 % of the blocks of a full window; a control
+// moved by two pixels, several percent.
 constexpr double changedShareAllowed = 0.0005;
 
 struct Difference
 {
     bool sameSize = false;
-    int changedPixels = 0;
+    int changedBlocks = 0;
+    int blocks = 0;
     juce::Rectangle<int> changedArea;
 };
+
+/** The average colour of each block, four channels per block, row by row. */
+std::vector<float> blockAverages (const juce::Image& image)
+{
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    const int columns = image.getWidth() / blockSize, rows = image.getHeight() / blockSize;
+    std::vector<float> averages ((size_t) (columns * rows * 4), 0.0f);
+
+    for (int y = 0; y < rows * blockSize; ++y)
+    {
+        for (int x = 0; x < columns * blockSize; ++x)
+        {
+            const auto colour = pixels.getPixelColour (x, y);
+            auto* block = &averages[(size_t) (((y / blockSize) * columns + x / blockSize) * 4)];
+            block[0] += colour.getRed();
+            block[1] += colour.getGreen();
+            block[2] += colour.getBlue();
+            block[3] += colour.getAlpha();
+        }
+    }
+
+    for (auto& sum : averages)
+        sum /= (float) (blockSize * blockSize);
+
+    return averages;
+}
 
 Difference compare (const juce::Image& drawn, const juce::Image& stored)
 {
@@ -40,24 +70,22 @@ Difference compare (const juce::Image& drawn, const juce::Image& stored)
     if (! result.sameSize)
         return result;
 
-    const juce::Image::BitmapData a (drawn, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData b (stored, juce::Image::BitmapData::readOnly);
+    const auto a = blockAverages (drawn), b = blockAverages (stored);
+    const int columns = drawn.getWidth() / blockSize;
+    result.blocks = (int) a.size() / 4;
 
-    for (int y = 0; y < drawn.getHeight(); ++y)
+    for (int block = 0; block < result.blocks; ++block)
     {
-        for (int x = 0; x < drawn.getWidth(); ++x)
-        {
-            const auto p = a.getPixelColour (x, y);
-            const auto q = b.getPixelColour (x, y);
-            const int most = std::max ({ std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                         std::abs (p.getBlue() - q.getBlue()), std::abs (p.getAlpha() - q.getAlpha()) });
+        float most = 0.0f;
 
-            if (most > channelTolerance)
-            {
-                ++result.changedPixels;
-                result.changedArea = result.changedArea.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1)
-                                                                  : result.changedArea.getUnion ({ x, y, 1, 1 });
-            }
+        for (int channel = 0; channel < 4; ++channel)
+            most = std::max (most, std::abs (a[(size_t) (block * 4 + channel)] - b[(size_t) (block * 4 + channel)]));
+
+        if (most > (float) channelTolerance)
+        {
+            ++result.changedBlocks;
+            const juce::Rectangle<int> area ((block % columns) * blockSize, (block / columns) * blockSize, blockSize, blockSize);
+            result.changedArea = result.changedArea.isEmpty() ? area : result.changedArea.getUnion (area);
         }
     }
 
@@ -124,9 +152,10 @@ TEST_P (GuidePicture, MatchesWhatTheWindowDraws)
     ASSERT_TRUE (difference.sameSize) << picture.fileName << ": the window draws " << drawn.getWidth() << " x "
                                       << drawn.getHeight() << ", the guide has " << stored.getWidth() << " x " << stored.getHeight();
 
-    const auto allowed = (int) (changedShareAllowed * drawn.getWidth() * drawn.getHeight());
-    EXPECT_LE (difference.changedPixels, allowed)
-        << picture.fileName << " no longer shows the window: " << difference.changedPixels << " pixels changed within "
+    const auto allowed = (int) (changedShareAllowed * difference.blocks);
+    EXPECT_LE (difference.changedBlocks, allowed)
+        << picture.fileName << " no longer shows the window: " << difference.changedBlocks << " of " << difference.blocks
+        << " blocks of " << blockSize << " x " << blockSize << " pixels changed within "
         << difference.changedArea.toString() << ". Run bash tools/make-guide-pictures.sh and read the guide against the new picture.";
 }
 
