@@ -13,7 +13,10 @@ class DropdownMenuItemAccessibility;
     `show`, lives as a modal child covering its owner and deletes itself once closed.
     Press-drag-release, hover-opened submenus (with a safe triangle towards an open
     submenu), wheel scrolling of a shortened menu and Escape are handled here; only the
-    top-level menu's `onItemChosen` is ever called, once at most, after every level closed. */
+    top-level menu's `onItemChosen` is ever called, once at most, after every level closed.
+    The keyboard works it too (arrows, Home, End, Return, Space, Right and Left into and out
+    of submenus), and each item reads as a menu item to an accessibility client
+    (DropdownMenuAccessibility.cpp); its title is the menu's component title. */
 class DropdownMenu : public juce::Component,
                      public juce::KeyListener,
                      private juce::Timer
