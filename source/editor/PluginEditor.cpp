@@ -1,5 +1,6 @@
 #include "PluginEditor.h"
 
+#include "accessibility/AccessibleControlLayer.h"
 #include "widgets/DropdownMenu.h"
 
 namespace
@@ -37,6 +38,7 @@ PluginEditor::PluginEditor (PluginProcessor& p)
         addAndMakeVisible (renderer->root);
         wireControls();
         resized();
+        wireAccessibility();   // laid over the controls where the scaled layout draws them
     }
 
     startTimer (refreshIntervalMs);

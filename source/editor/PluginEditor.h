@@ -13,6 +13,11 @@
 
 class DropdownMenu;
 
+namespace velloran
+{
+class AccessibleControlLayer;
+}
+
 /** Velloran's window: the embedded layout scaled to the window, wired to the processor and
     refreshed from it every 33 ms, with the on-screen keyboard, the test-tone glow, the
     version label and the MIDI-learn menu. */
@@ -49,6 +54,7 @@ public:
     PianoKeyboard* getKeyboard() const noexcept { return keyboard.get(); }
     GlowComponent* getTestToneGlow() const noexcept { return testToneGlow.get(); }
     juce::Label* getVersionLabel() const noexcept { return versionLabel.get(); }
+    velloran::AccessibleControlLayer* getAccessibleControls() const noexcept { return accessibleControls.get(); }
     void refreshNow() { timerCallback(); }
 
 private:
@@ -91,6 +97,13 @@ private:
     void transposeDragged (const juce::MouseEvent&);
     void transposeReleased();
     void showTransposeMenu (FigmaElement& pressed);
+
+    // Keyboard and screen-reader access (PluginEditorAccessibility.cpp).
+    void wireAccessibility();
+    void addChoices (RadioGroup&, const char* const* titles, const char* help);
+    void addTransposeControls();
+    void addWheelControls();
+    void addKeyboardControls();
 
     // Refresh.
     void timerCallback() override;
@@ -137,6 +150,9 @@ private:
     // The MIDI-learn menu while it is open. It deletes itself when dismissed; a window
     // closed under it must delete it, since the framework then no longer does.
     juce::Component::SafePointer<DropdownMenu> transposeMenu;
+
+    // Last, so it goes first: its controls read the members above.
+    std::unique_ptr<velloran::AccessibleControlLayer> accessibleControls;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };

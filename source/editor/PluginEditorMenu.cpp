@@ -27,6 +27,7 @@ void PluginEditor::showTransposeMenu (FigmaElement& pressed)
     // while this window still exists. A window closed first deletes it (see the destructor).
     delete transposeMenu.getComponent();
     auto* menu = new DropdownMenu();
+    menu->setTitle ("MIDI learn for Transpose");
     transposeMenu = menu;
     menu->onItemChosen = [safeThis = juce::Component::SafePointer<PluginEditor> (this), learning] (int id) {
         if (safeThis == nullptr)

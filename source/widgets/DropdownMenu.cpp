@@ -1,5 +1,6 @@
 #include "widgets/DropdownMenu.h"
 
+#include "widgets/DropdownMenuAccessibility.h"
 #include "widgets/DropdownMenuGeometry.h"
 
 namespace
@@ -90,6 +91,7 @@ void DropdownMenu::openAt (juce::Point<int> screenPosition, const std::vector<It
         top.addChildComponent (this);
     }
 
+    createAccessibleItems();
     open = true;
     setVisible (true);
     toFront (true);
@@ -351,6 +353,7 @@ void DropdownMenu::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWhe
 
     scrollOffset = velloran::dropdown::scrolledOffset (scrollOffset, wheel.deltaY, metrics.itemHeight,
                                                        contentHeight, visibleHeight);
+    placeAccessibleItems();
     repaintPanel();
 }
 
@@ -359,7 +362,7 @@ bool DropdownMenu::keyPressed (const juce::KeyPress& key, juce::Component*)
     const auto mods = key.getModifiers();
 
     if (key.getKeyCode() != juce::KeyPress::escapeKey || mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown())
-        return false;
+        return handleNavigationKey (key);
 
     // Escape in a submenu closes every level, like Escape in the top-level menu.
     topLevelMenu().dismiss();

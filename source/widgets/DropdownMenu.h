@@ -6,12 +6,17 @@
 #include <memory>
 #include <vector>
 
+class DropdownMenuItemAccessibility;
+
 /** The editor's own pop-up menu, drawn in the theme's menu look (`getMenuStyle`) and
     scaled with the window. A top-level menu is made with `new`, handed its items by
     `show`, lives as a modal child covering its owner and deletes itself once closed.
     Press-drag-release, hover-opened submenus (with a safe triangle towards an open
     submenu), wheel scrolling of a shortened menu and Escape are handled here; only the
-    top-level menu's `onItemChosen` is ever called, once at most, after every level closed. */
+    top-level menu's `onItemChosen` is ever called, once at most, after every level closed.
+    The keyboard works it too (arrows, Home, End, Return, Space, Right and Left into and out
+    of submenus), and each item reads as a menu item to an accessibility client
+    (DropdownMenuAccessibility.cpp); its title is the menu's component title. */
 class DropdownMenu : public juce::Component,
                      public juce::KeyListener,
                      private juce::Timer
@@ -60,6 +65,17 @@ public:
     /** Closes this menu and every submenu below it (a top-level menu then deletes itself). */
     void dismiss();
 
+    /** Highlights item `index` as the arrow keys do: without opening its submenu, scrolled
+        into view, and with an accessibility client's focus on it. */
+    void highlightFromKeyboard (int index);
+
+    /** Opens the submenu of item `index` with its first item highlighted. */
+    void showSubmenuFromKeyboard (int index);
+
+    /** For a menu opened from the keyboard: highlights the ticked item, or else the first
+        one that can be highlighted, so that the arrows and Return work at once. */
+    void startKeyboardNavigation();
+
     /** The item whose row lies under `position` (this component's coordinates), or −1. */
     int itemIndexAt (juce::Point<int> position) const;
 
@@ -78,6 +94,7 @@ public:
     bool isDragSelecting() const noexcept         { return dragSelect; }
 
     // juce::Component
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
     void paint (juce::Graphics&) override;
     bool hitTest (int x, int y) override;
     void mouseMove (const juce::MouseEvent&) override;
@@ -111,6 +128,12 @@ private:
     int rowTop (int index) const;
     juce::Rectangle<int> viewport() const;
 
+    // Keyboard and accessibility (DropdownMenuAccessibility.cpp).
+    void createAccessibleItems();
+    void placeAccessibleItems();
+    void moveHighlight (int direction);
+    bool handleNavigationKey (const juce::KeyPress&);
+
     void paintShadowAndBox (juce::Graphics&, juce::Rectangle<int> box) const;
     void paintRows (juce::Graphics&, juce::Rectangle<int> box) const;
     void paintScrollThumb (juce::Graphics&, juce::Rectangle<int> box) const;
@@ -133,6 +156,7 @@ private:
     bool dragSelect = false;
     bool buttonWasDown = false;
     bool open = false;
+    std::vector<std::unique_ptr<DropdownMenuItemAccessibility>> accessibleItems;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DropdownMenu)
 };

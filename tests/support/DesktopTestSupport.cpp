@@ -39,4 +39,21 @@ void installQuietXErrorHandler()
 {
     XSetErrorHandler (ignoreXError);
 }
+
+void wakeWindowEvents (juce::Component& window)
+{
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return;
+
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = (::Window) (juce::pointer_sized_uint) window.getWindowHandle();
+    event.xclient.format = 32;
+    event.xclient.message_type = XInternAtom (display, "VELLORAN_TEST_WAKE", False);
+    XSendEvent (display, event.xclient.window, False, NoEventMask, &event);
+    XFlush (display);
+    XCloseDisplay (display);
+}
 } // namespace velloran::test

@@ -9,6 +9,13 @@ namespace velloran::test
     Xlib's default handler turns into an exit. Installs a handler that ignores X errors. */
 void installQuietXErrorHandler();
 
+/** Xlib reads the window system's events into its own queue while it waits for a reply,
+    and an event queued like that (the "focus in" that follows a window taking the focus)
+    is only handled when another event wakes the event loop, possibly much later, when it
+    would move the focus back to the window. Sends the window a harmless event from a
+    second connection so that everything queued before it is handled at the next pump. */
+void wakeWindowEvents (juce::Component& window);
+
 /** The screen point at the middle of a visible menu item (fails the test when not visible). */
 juce::Point<int> itemCentreOnScreen (const DropdownMenu& menu, int index);
 } // namespace velloran::test
