@@ -15,16 +15,34 @@ juce::Point<int> positionInScaledSpace (const juce::Component& component)
 
     return position;
 }
+
+/** `pixels` (counted from `origin`, a whole device pixel), grown by one at the start where
+    needed so that it starts on an even device pixel. The framework rounds a glyph's
+    vertical position to the nearest pixel with ties going to the even one, so a text at an
+    exact half pixel lands on a different pixel in an image an odd number of pixels away
+    from the device; an even distance keeps every tie going the same way. */
+juce::Rectangle<int> startOnEvenPixels (juce::Point<int> origin, juce::Rectangle<int> pixels)
+{
+    if (((origin.x + pixels.getX()) & 1) != 0)
+        pixels.setLeft (pixels.getX() - 1);
+
+    if (((origin.y + pixels.getY()) & 1) != 0)
+        pixels.setTop (pixels.getY() - 1);
+
+    return pixels;
+}
 } // namespace
 
 PixelGridPlacement placeOnPixelGrid (const juce::Component& component, float scale, juce::Rectangle<int> area)
 {
     const auto origin = positionInScaledSpace (component).toFloat() * scale;
 
+    const juce::Point<float> whole { std::floor (origin.x), std::floor (origin.y) };
+
     PixelGridPlacement placement;
     placement.scale = scale;
-    placement.offset = { origin.x - std::floor (origin.x), origin.y - std::floor (origin.y) };
-    placement.pixels = (area.toFloat() * scale + placement.offset).getSmallestIntegerContainer();
+    placement.offset = origin - whole;
+    placement.pixels = startOnEvenPixels (whole.toInt(), (area.toFloat() * scale + placement.offset).getSmallestIntegerContainer());
     return placement;
 }
 
