@@ -47,7 +47,7 @@ PluginEditor::~PluginEditor()
     stopTimer();
 
     // Deleting it here also takes it out of the framework's modal list.
-    delete transposeMenu.getComponent();
+    delete contextMenu.getComponent();
 
     processorRef.userSettings.save();
     processorRef.removeKeyStateListener (this);

@@ -4,14 +4,14 @@
 #include "layout/FigmaRenderer.h"
 #include "layout/PixelGrid.h"
 #include "processor/PluginProcessor.h"
+#include "widgets/DropdownMenu.h"
 #include "widgets/PianoKeyboard.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <functional>
 #include <vector>
-
-class DropdownMenu;
 
 /** Velloran's window: the embedded layout scaled to the window, wired to the processor and
     refreshed from it every 33 ms, with the on-screen keyboard, the test-tone glow, the
@@ -76,6 +76,7 @@ private:
     void wireTranspose (FigmaElement* transpose);
     void wireWheels();
     void wireKeyboard (FigmaElement& layoutKeyboard);
+    void wireScaleControl (FigmaElement& control);
 
     /** Lights exactly element `index` of the group (none for an index outside it). */
     void showSelection (const RadioGroup&, int index);
@@ -91,6 +92,11 @@ private:
     void transposeDragged (const juce::MouseEvent&);
     void transposeReleased();
     void showTransposeMenu (FigmaElement& pressed);
+    void showScaleMenu (juce::Point<int> screenPosition);
+    /** Opens a menu of this window at a screen point; `onChosen` runs only while the
+        window exists. At most one menu is open: a new one replaces the last. */
+    void showMenu (const std::vector<DropdownMenu::Item>& items, juce::Point<int> screenPosition,
+                   std::function<void (int id)> onChosen);
 
     // Refresh.
     void timerCallback() override;
@@ -102,6 +108,7 @@ private:
     void refreshWheels();
     void refreshToggles();
     void refreshGlow();
+    void refreshScaleLabel();
     void keyStatesChanged() override;
     void midiLearnChanged (int) override {}
 
@@ -121,6 +128,7 @@ private:
     RadioGroup speedGroup, unitGroup;
     FigmaElement* walkDownIndicator = nullptr;
     FigmaElement* walkUpIndicator = nullptr;
+    FigmaElement* scaleControl = nullptr;
 
     int shownSpeed = -1, shownUnit = -1;
     bool shownAutoWalk = false, shownModWheelToVel = false, shownSynthLeadMode = false, shownSynthEnabled = false;
@@ -134,9 +142,9 @@ private:
 
     bool firstTickDone = false;
 
-    // The MIDI-learn menu while it is open. It deletes itself when dismissed; a window
+    // The menu open in this window, if any. It deletes itself when dismissed; a window
     // closed under it must delete it, since the framework then no longer does.
-    juce::Component::SafePointer<DropdownMenu> transposeMenu;
+    juce::Component::SafePointer<DropdownMenu> contextMenu;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };

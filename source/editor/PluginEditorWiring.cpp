@@ -75,6 +75,9 @@ void PluginEditor::wireControls()
     if (auto* layoutKeyboard = renderer->findElement ("keyboard"))
         wireKeyboard (*layoutKeyboard);
 
+    if (auto* scale = renderer->findElement ("scale"))
+        wireScaleControl (*scale);
+
     walkDownIndicator = renderer->findElement ("walk_down");
     walkUpIndicator = renderer->findElement ("walk_up");
 

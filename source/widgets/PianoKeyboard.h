@@ -154,6 +154,9 @@ public:
     std::function<void (int note)> onKeyReleased;
     std::function<void (int keySnapStart, int keySnapEnd)> onSnapRangeChanged;
     std::function<void()> onAllReleased;
+    /** A right-click (the platform's pop-up menu click) anywhere on the keyboard, with its
+        screen position; the press neither plays nor grabs a handle. */
+    std::function<void (juce::Point<int> screenPosition)> onContextMenu;
 
     /** Releases every note held with the mouse, in ascending order, then reports
         `onAllReleased` once; nothing when none is held. */
