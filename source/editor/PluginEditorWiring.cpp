@@ -343,4 +343,8 @@ void PluginEditor::wireWheels()
             processorRef.pitchWheelFromEditor = true;
             processorRef.pitchWheelValue = juce::jlimit (0, 16383, juce::roundToInt (pitchWheel->getValue() * 16383.0));
         };
+
+    // Set before the first paint: a slider starts at its bottom, which on the pitch wheel
+    // is a full down-bend, and a loaded host may let the first refresh wait.
+    refreshWheels();
 }
