@@ -78,7 +78,13 @@ void PluginEditor::GlowComponent::paint (juce::Graphics& g)
     if (! image.isValid() || g.getClipBounds().isEmpty())
         return;
 
-    const auto placement = velloran::placeOnPixelGrid (*this, g.getInternalContext().getPhysicalPixelScaleFactor(), getLocalBounds());
+    if (! prescale)
+    {
+        g.drawImageTransformed (image, {});
+        return;
+    }
+
+    const auto placement = velloran::placeOnPixelGrid (*this, g, getLocalBounds());
 
     if (placement != prescaledPlacement || prescaledFrom != image)
     {
@@ -89,6 +95,13 @@ void PluginEditor::GlowComponent::paint (juce::Graphics& g)
 
     if (prescaled.isValid())
         velloran::drawFromPixelGrid (g, prescaled, prescaledPlacement);
+}
+
+void PluginEditor::GlowComponent::setPrescaled (bool shouldPrescale)
+{
+    prescale = shouldPrescale;
+    prescaled = {};
+    repaint();
 }
 
 int PluginEditor::RadioGroup::selectedIndex() const

@@ -37,9 +37,13 @@ public:
         ~GlowComponent() override = default;
         void paint (juce::Graphics&) override;
 
+        /** Off: the picture is resampled on every paint, as the prescaled copy must look. */
+        void setPrescaled (bool shouldPrescale);
+
         juce::Image image;
 
     private:
+        bool prescale = true;
         juce::Image prescaled, prescaledFrom;
         velloran::PixelGridPlacement prescaledPlacement;
     };

@@ -192,7 +192,6 @@ private:
 
     void paintKeyLayer (juce::Graphics&) const;
     bool paintKeyLayerFromCache (juce::Graphics&);
-    juce::Point<float> devicePhaseFor (float physicalScale) const;
     void paintKey (juce::Graphics&, const Key&, juce::Colour anchorTint) const;
     void paintKeyLabel (juce::Graphics&, const Key&) const;
     void paintHandles (juce::Graphics&) const;
