@@ -49,7 +49,7 @@ PluginEditor::~PluginEditor()
     stopTimer();
 
     // Deleting it here also takes it out of the framework's modal list.
-    delete transposeMenu.getComponent();
+    delete contextMenu.getComponent();
 
     processorRef.userSettings.save();
     processorRef.removeKeyStateListener (this);
@@ -80,7 +80,13 @@ void PluginEditor::GlowComponent::paint (juce::Graphics& g)
     if (! image.isValid() || g.getClipBounds().isEmpty())
         return;
 
-    const auto placement = velloran::placeOnPixelGrid (*this, g.getInternalContext().getPhysicalPixelScaleFactor(), getLocalBounds());
+    if (! prescale)
+    {
+        g.drawImageTransformed (image, {});
+        return;
+    }
+
+    const auto placement = velloran::placeOnPixelGrid (*this, g, getLocalBounds());
 
     if (placement != prescaledPlacement || prescaledFrom != image)
     {
@@ -91,6 +97,13 @@ void PluginEditor::GlowComponent::paint (juce::Graphics& g)
 
     if (prescaled.isValid())
         velloran::drawFromPixelGrid (g, prescaled, prescaledPlacement);
+}
+
+void PluginEditor::GlowComponent::setPrescaled (bool shouldPrescale)
+{
+    prescale = shouldPrescale;
+    prescaled = {};
+    repaint();
 }
 
 int PluginEditor::RadioGroup::selectedIndex() const

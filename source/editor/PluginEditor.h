@@ -4,11 +4,13 @@
 #include "layout/FigmaRenderer.h"
 #include "layout/PixelGrid.h"
 #include "processor/PluginProcessor.h"
+#include "widgets/DropdownMenu.h"
 #include "widgets/PianoKeyboard.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class DropdownMenu;
@@ -42,9 +44,13 @@ public:
         ~GlowComponent() override = default;
         void paint (juce::Graphics&) override;
 
+        /** Off: the picture is resampled on every paint, as the prescaled copy must look. */
+        void setPrescaled (bool shouldPrescale);
+
         juce::Image image;
 
     private:
+        bool prescale = true;
         juce::Image prescaled, prescaledFrom;
         velloran::PixelGridPlacement prescaledPlacement;
     };
@@ -82,6 +88,7 @@ private:
     void wireTranspose (FigmaElement* transpose);
     void wireWheels();
     void wireKeyboard (FigmaElement& layoutKeyboard);
+    void wireScaleControl (FigmaElement& control);
 
     /** Lights exactly element `index` of the group (none for an index outside it). */
     void showSelection (const RadioGroup&, int index);
@@ -97,12 +104,19 @@ private:
     void transposeDragged (const juce::MouseEvent&);
     void transposeReleased();
     void showTransposeMenu (FigmaElement& pressed);
+    void showScaleMenu (juce::Point<int> screenPosition);
+    /** Opens a menu of this window, titled for screen readers, at a screen point;
+        `onChosen` runs only while the window exists. At most one menu is open: a new one
+        replaces the last. */
+    void showMenu (const juce::String& title, const std::vector<DropdownMenu::Item>& items,
+                   juce::Point<int> screenPosition, std::function<void (int id)> onChosen);
 
     // Keyboard and screen-reader access (PluginEditorAccessibility.cpp).
     void wireAccessibility();
     void addChoices (RadioGroup&, const char* const* titles, const char* help);
     void addTransposeControls();
     void addWheelControls();
+    void addScaleControl();
     void addKeyboardControls();
 
     // Refresh.
@@ -115,6 +129,7 @@ private:
     void refreshWheels();
     void refreshToggles();
     void refreshGlow();
+    void refreshScaleLabel();
     void keyStatesChanged() override;
     void midiLearnChanged (int) override {}
 
@@ -134,6 +149,7 @@ private:
     RadioGroup speedGroup, unitGroup;
     FigmaElement* walkDownIndicator = nullptr;
     FigmaElement* walkUpIndicator = nullptr;
+    FigmaElement* scaleControl = nullptr;
 
     int shownSpeed = -1, shownUnit = -1;
     bool shownAutoWalk = false, shownModWheelToVel = false, shownSynthLeadMode = false, shownSynthEnabled = false;
@@ -147,9 +163,9 @@ private:
 
     bool firstTickDone = false;
 
-    // The MIDI-learn menu while it is open. It deletes itself when dismissed; a window
+    // The menu open in this window, if any. It deletes itself when dismissed; a window
     // closed under it must delete it, since the framework then no longer does.
-    juce::Component::SafePointer<DropdownMenu> transposeMenu;
+    juce::Component::SafePointer<DropdownMenu> contextMenu;
 
     // Last, so it goes first: its controls read the members above.
     std::unique_ptr<velloran::AccessibleControlLayer> accessibleControls;

@@ -86,6 +86,7 @@ void PluginEditor::wireAccessibility()
     addChoices (unitGroup, unitTitles, "Auto walk note length: straight, dotted or triplet. Arrow keys choose the neighbour.");
     addTransposeControls();
     addWheelControls();
+    addScaleControl();
     addKeyboardControls();
 }
 
@@ -148,7 +149,7 @@ void PluginEditor::addTransposeControls()
 
         transpose.onShowMenu = [this, slider, &transpose] {
             showTransposeMenu (*slider);
-            velloran::continueFromKeyboard (transposeMenu.getComponent(), transpose);
+            velloran::continueFromKeyboard (contextMenu.getComponent(), transpose);
         };
     }
 
@@ -173,6 +174,25 @@ void PluginEditor::addWheelControls()
                                             [modWheel] (int value) { modWheel->setValue (value / 127.0, juce::sendNotificationSync); },
                                             [] (int value) { return juce::String (value); }),
             *modWheel);
+}
+
+void PluginEditor::addScaleControl()
+{
+    if (scaleControl == nullptr)
+        return;
+
+    // Pressed from the keyboard, the menu opens under the control with the keyboard in it.
+    auto* element = scaleControl;
+    auto open = [this, element] {
+        showScaleMenu (element->getScreenBounds().getBottomLeft());
+
+        if (auto* scale = accessibleControls->findControl ("Scale"))
+            velloran::continueFromKeyboard (contextMenu.getComponent(), *scale);
+    };
+
+    accessibleControls->add (std::make_unique<velloran::ButtonControl> ("Scale", "Chooses the root and scale of the enabled keys from a menu.",
+                                                                        std::move (open), [element] { return element->textContent; }),
+                             *element);
 }
 
 void PluginEditor::addKeyboardControls()

@@ -1,8 +1,10 @@
-// The window's one context menu: arm, cancel or forget the MIDI controller for transpose.
+// The window's menus: arming, cancelling or forgetting the MIDI controller for transpose,
+// and how any menu of this window opens.
 
 #include "PluginEditor.h"
 
 #include "widgets/DropdownMenu.h"
+#include "widgets/DropdownMenuGeometry.h"
 
 void PluginEditor::showTransposeMenu (FigmaElement& pressed)
 {
@@ -23,23 +25,38 @@ void PluginEditor::showTransposeMenu (FigmaElement& pressed)
         items.push_back (clear);
     }
 
+    showMenu ("MIDI learn for Transpose", items, pressed.getScreenBounds().getBottomLeft(), [this, learning] (int id) {
+        if (id == 1)
+            processorRef.midiLearnActive = ! learning;
+        else if (id == 2)
+            processorRef.transposeMidiCC = -1;
+    });
+}
+
+void PluginEditor::showMenu (const juce::String& title, const std::vector<DropdownMenu::Item>& items,
+                             juce::Point<int> screenPosition, std::function<void (int id)> onChosen)
+{
     // The menu deletes itself when it closes; the callback runs only after that, and only
     // while this window still exists. A window closed first deletes it (see the destructor).
-    delete transposeMenu.getComponent();
+    delete contextMenu.getComponent();
     auto* menu = new DropdownMenu();
-    menu->setTitle ("MIDI learn for Transpose");
-    transposeMenu = menu;
-    menu->onItemChosen = [safeThis = juce::Component::SafePointer<PluginEditor> (this), learning] (int id) {
-        if (safeThis == nullptr)
-            return;
-
-        if (id == 1)
-            safeThis->processorRef.midiLearnActive = ! learning;
-        else if (id == 2)
-            safeThis->processorRef.transposeMidiCC = -1;
+    menu->setTitle (title);
+    contextMenu = menu;
+    menu->onItemChosen = [safeThis = juce::Component::SafePointer<PluginEditor> (this), onChosen = std::move (onChosen)] (int id) {
+        if (safeThis != nullptr)
+            onChosen (id);
     };
 
+    // Menus match the size of the scaled window. One opened low in the window moves up
+    // so that it shows every item instead of scrolling.
     const float scale = (float) getWidth() / (float) renderer->layoutWidth;
-    const auto screenArea = pressed.getScreenBounds();
-    menu->show (screenArea.getBottomLeft(), items, scale, this);
+    const auto metrics = velloran::dropdown::scaledMetrics (getMenuStyle(), scale);
+    const auto local = getLocalPoint (nullptr, screenPosition);
+    const int y = velloran::dropdown::openingYThatFits (local.y, velloran::dropdown::contentHeight (items, metrics),
+                                                        getHeight(), metrics, scale);
+
+    if (y != local.y)
+        screenPosition = localPointToGlobal (local.withY (y));
+
+    menu->show (screenPosition, items, scale, this);
 }

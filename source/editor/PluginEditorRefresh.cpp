@@ -14,6 +14,8 @@ void PluginEditor::refreshFromProcessor()
     if (keyboard != nullptr)
         refreshKeyboard();
 
+    refreshScaleLabel();
+
     refreshWheels();
 
     const int speed = speedGroup.selectedIndex();

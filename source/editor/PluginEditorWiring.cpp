@@ -70,6 +70,9 @@ void PluginEditor::wireControls()
     if (auto* layoutKeyboard = renderer->findElement ("keyboard"))
         wireKeyboard (*layoutKeyboard);
 
+    if (auto* scale = renderer->findElement ("scale"))
+        wireScaleControl (*scale);
+
     walkDownIndicator = renderer->findElement ("walk_down");
     walkUpIndicator = renderer->findElement ("walk_up");
 
@@ -335,4 +338,8 @@ void PluginEditor::wireWheels()
             processorRef.pitchWheelFromEditor = true;
             processorRef.pitchWheelValue = juce::jlimit (0, 16383, juce::roundToInt (pitchWheel->getValue() * 16383.0));
         };
+
+    // Set before the first paint: a slider starts at its bottom, which on the pitch wheel
+    // is a full down-bend, and a loaded host may let the first refresh wait.
+    refreshWheels();
 }

@@ -7,12 +7,12 @@ PrescaledLayer::PrescaledLayer (juce::Component& c, Painter painter, AreaFunctio
 
 void PrescaledLayer::draw (juce::Graphics& g)
 {
-    const auto wanted = velloran::placeOnPixelGrid (owner, g.getInternalContext().getPhysicalPixelScaleFactor(), paintedArea());
+    const auto wanted = velloran::placeOnPixelGrid (owner, g, paintedArea());
 
     if (stale || wanted != placement || ! image.isValid())
     {
         placement = wanted;
-        image = velloran::renderOnPixelGrid (placement, paintOwnLayers);
+        velloran::renderOnPixelGrid (image, placement, paintOwnLayers);
         stale = false;
         ++renderCount;
     }

@@ -285,6 +285,20 @@ velloran::KeySet PluginProcessor::currentKeys() const noexcept
     return keys;
 }
 
+void PluginProcessor::chooseScale (velloran::ScaleChoice choice)
+{
+    chosenScale = choice;
+    const auto keys = velloran::keysOf (choice);
+
+    // Each flag is its own atomic, stored as a recalled state stores them: the engine reads
+    // the keys afresh for every note, so a note that arrives between two of these stores
+    // walks over a mix for that one note and the next one sees the scale.
+    for (size_t pc = 0; pc < 12; ++pc)
+        keyStates[pc] = keys[pc];
+
+    notifyKeyStatesChanged();
+}
+
 std::set<int> PluginProcessor::getPressedNotes() const
 {
     // Only the fixed-size copy happens under the lock: building the set allocates, and the

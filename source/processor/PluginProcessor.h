@@ -8,6 +8,7 @@
 #include "KeySnap.h"
 #include "NoteCollections.h"
 #include "PlayHeadFollower.h"
+#include "Scales.h"
 #include "SoundingNotes.h"
 #include "TestToneSynthesiser.h"
 #include "UserSettings.h"
@@ -16,6 +17,7 @@
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <set>
 
 /** Velloran's processor: walks the notes inside the walking range over the enabled keys,
@@ -29,7 +31,8 @@ class PluginProcessor final : public juce::AudioProcessor,
                               private juce::Timer
 {
 public:
-    /** Told on the audio thread after every teaching note-on; must only hand the news on. */
+    /** Told after every teaching note-on (on the audio thread) and after a scale was chosen
+        (on the message thread); must only hand the news on. */
     class KeyStateListener
     {
     public:
@@ -106,6 +109,15 @@ public:
 
     /** The enabled keys as they are now. */
     velloran::KeySet currentKeys() const noexcept;
+
+    /** Message thread: enables exactly the keys of a scale, as teaching them would (the
+        listeners are told, the next note walks over them, the saved state keeps them),
+        leaving the velocities taught per key as they are, and remembers the choice. */
+    void chooseScale (velloran::ScaleChoice);
+
+    /** The scale last chosen in this session, which names the keys while they still are
+        that scale (several scales share their keys). Not saved: the keys are. */
+    std::optional<velloran::ScaleChoice> getChosenScale() const noexcept { return chosenScale; }
 
     //==============================================================================
     // Key-snap model, shared with the editor and the saved state.
@@ -286,6 +298,8 @@ private:
     juce::SpinLock listenerLock;
     std::atomic<int> missedKeyStateNotifications { 0 };
     std::atomic<int> learnedControllerToAnnounce { -1 };
+
+    std::optional<velloran::ScaleChoice> chosenScale;   // message thread only
 
     // Keeps the editor's decoded artwork while this instance lives, so that reopening the
     // window does not decode it again. Nothing is decoded until a window first opens.

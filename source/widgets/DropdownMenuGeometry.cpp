@@ -118,6 +118,14 @@ Placement placeTopLevel (juce::Point<int> position, int contentW, int contentH, 
     return { { std::max (0, x), std::max (0, y), panelW, panelH }, visible };
 }
 
+int openingYThatFits (int wantedY, int contentH, int ownerHeight, const DropdownMenu::Metrics& m, float scale)
+{
+    // The inverse of placeTopLevel's vertical rule: the panel starts at y − margin + gap.
+    const auto highest = m.shadowMargin - boxGap (scale);
+    const auto lowestThatFits = ownerHeight - panelHeightFor (contentH, m) + m.shadowMargin - boxGap (scale);
+    return std::max (highest, std::min (wantedY, lowestThatFits));
+}
+
 juce::Rectangle<int> placeSubmenu (juce::Point<int> position, int contentW, int contentH,
                                    juce::Rectangle<int> topLevelSize, const DropdownMenu::Metrics& m, float scale)
 {

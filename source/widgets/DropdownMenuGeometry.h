@@ -43,6 +43,12 @@ struct Placement
 Placement placeTopLevel (juce::Point<int> position, int contentW, int contentH, juce::Rectangle<int> ownerSize,
                          const DropdownMenu::Metrics&, float scale);
 
+/** Where a top-level menu with content height H should open, at or above `wantedY`, to
+    fit whole inside an owner `ownerHeight` high: a long menu opened low in the window moves
+    up instead of being shortened. Its panel never starts above the owner's top, so a menu
+    taller than the owner opens there and is shortened by placeTopLevel. */
+int openingYThatFits (int wantedY, int contentH, int ownerHeight, const DropdownMenu::Metrics&, float scale);
+
 /** A submenu opening at `position` (the top-level menu's coordinates): never shortened,
     kept within the top-level menu's area. Returns the submenu component's bounds. */
 juce::Rectangle<int> placeSubmenu (juce::Point<int> position, int contentW, int contentH,

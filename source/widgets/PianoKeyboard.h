@@ -154,6 +154,9 @@ public:
     std::function<void (int note)> onKeyReleased;
     std::function<void (int keySnapStart, int keySnapEnd)> onSnapRangeChanged;
     std::function<void()> onAllReleased;
+    /** A right-click (the platform's pop-up menu click) anywhere on the keyboard, with its
+        screen position; the press neither plays nor grabs a handle. */
+    std::function<void (juce::Point<int> screenPosition)> onContextMenu;
 
     /** Releases every note held with the mouse, in ascending order, then reports
         `onAllReleased` once; nothing when none is held. */
@@ -189,7 +192,6 @@ private:
 
     void paintKeyLayer (juce::Graphics&) const;
     bool paintKeyLayerFromCache (juce::Graphics&);
-    juce::Point<float> devicePhaseFor (float physicalScale) const;
     void paintKey (juce::Graphics&, const Key&, juce::Colour anchorTint) const;
     void paintKeyLabel (juce::Graphics&, const Key&) const;
     void paintHandles (juce::Graphics&) const;

@@ -47,6 +47,14 @@ void PianoKeyboard::pressKey (int note, int mouseY, bool shiftHeld)
 
 void PianoKeyboard::mouseDown (const juce::MouseEvent& e)
 {
+    if (e.mods.isPopupMenu())
+    {
+        if (onContextMenu != nullptr)
+            onContextMenu (e.getScreenPosition());
+
+        return;
+    }
+
     const auto position = e.getPosition();
 
     if (getStartHandleBounds().contains (position))
@@ -162,6 +170,10 @@ void PianoKeyboard::dragHandle (int mouseX)
 
 void PianoKeyboard::mouseUp (const juce::MouseEvent& e)
 {
+    // The release of a menu click leaves a latched chord and any gesture alone.
+    if (e.mods.isPopupMenu())
+        return;
+
     const auto finishedMode = std::exchange (dragMode, (int) dragNone);
 
     if (finishedMode == dragStartHandle || finishedMode == dragEndHandle)

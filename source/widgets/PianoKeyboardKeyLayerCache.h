@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layout/PixelGrid.h"
 #include "widgets/PianoKeyboard.h"
 
 #include <optional>
@@ -15,16 +16,15 @@ struct PianoKeyboardKeyLayerState
     std::set<int> pressedNotes;
     int contentVersion = 0;                       // bumped by new keys or artwork
     juce::Rectangle<int> bounds;                  // the component's local bounds
-    float physicalScale = 1.0f;                   // device pixels per keyboard unit
-    juce::Point<float> devicePhase;               // fractional device position of the keyboard's origin
+    velloran::PixelGridPlacement placement;       // the device pixels the keyboard covers
 
     bool operator== (const PianoKeyboardKeyLayerState& other) const;
     bool operator!= (const PianoKeyboardKeyLayerState& other) const { return ! operator== (other); }
 };
 
-/** The key layer rendered once into an image at device resolution, in the same sub-pixel
-    phase as the keyboard sits on the device, and copied 1:1 onto the device afterwards:
-    the picture of drawing the layer directly, for a fraction of the cost. */
+/** The key layer rendered once into an image of exactly the device pixels the keyboard
+    covers (layout/PixelGrid.h), and copied 1:1 onto the device afterwards: the picture of
+    drawing the layer directly, for a fraction of the cost. */
 class PianoKeyboard::KeyLayerCache
 {
 public:

@@ -96,8 +96,6 @@ bool PianoKeyboard::paintKeyLayerFromCache (juce::Graphics& g)
     if (keyLayerCache == nullptr)
         return false;
 
-    const auto physicalScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-
     PianoKeyboardKeyLayerState state;
     state.keyStates = keyStates;
     state.keySnapStart = keySnapStart;
@@ -107,32 +105,9 @@ bool PianoKeyboard::paintKeyLayerFromCache (juce::Graphics& g)
     state.pressedNotes = pressedNotes;
     state.contentVersion = contentVersion;
     state.bounds = getLocalBounds();
-    state.physicalScale = physicalScale;
-    state.devicePhase = devicePhaseFor (physicalScale);
+    state.placement = velloran::placeOnPixelGrid (*this, g, state.bounds);
 
     return keyLayerCache->draw (g, state, [this] (juce::Graphics& layer) { paintKeyLayer (layer); });
-}
-
-juce::Point<float> PianoKeyboard::devicePhaseFor (float physicalScale) const
-{
-    // The framework paints a component through its ancestors' positions and transforms,
-    // then scales the whole window to the device (the rest of the device transform is a
-    // whole-pixel offset). Where the keyboard's origin falls within a device pixel follows
-    // from the same chain.
-    auto toTopLevel = juce::AffineTransform();
-
-    for (const auto* component = static_cast<const juce::Component*> (this); component->getParentComponent() != nullptr;
-         component = component->getParentComponent())
-    {
-        toTopLevel = toTopLevel.followedBy (juce::AffineTransform::translation (component->getPosition().toFloat())
-                                                .followedBy (component->getTransform()));
-    }
-
-    const auto hierarchyScale = std::sqrt (std::abs (toTopLevel.getDeterminant()));
-    const auto windowScale = hierarchyScale > 0.0f ? physicalScale / hierarchyScale : 1.0f;
-    const juce::Point<float> origin { toTopLevel.getTranslationX() * windowScale, toTopLevel.getTranslationY() * windowScale };
-
-    return { origin.x - std::floor (origin.x), origin.y - std::floor (origin.y) };
 }
 
 void PianoKeyboard::paintKey (juce::Graphics& g, const Key& key, juce::Colour anchorTint) const

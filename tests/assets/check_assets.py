@@ -51,7 +51,7 @@ class Checks:
 TOP_LEVEL = ["background", "keyboard", "modwheel", "pitchwheel", "synth_lead_mode", "auto_walk", "straight",
              "dotted", "triplet", "speed_32nd", "speed_16th", "speed_8th", "speed_quarter", "speed_half",
              "speed_whole", "mw_to_vel", "transpose", "transpose_dec", "transpose_slider", "transpose_inc", "title",
-             "test_tone"]
+             "test_tone", "scale"]
 
 # name: (parent, (x, y, w, h), numFrames, imgFile, textContent); None = key absent
 ELEMENTS = {
@@ -79,6 +79,7 @@ ELEMENTS = {
     "transpose_inc": (None, (724, 88, 19, 23), 3, "transpose_inc.svg", "+"),
     "title": (None, (287, 22, 227, 27), None, None, None),
     "test_tone": (None, (29, 20, 140, 34), 6, "test_tone.svg", "Test Tone"),
+    "scale": (None, (546, 222, 223, 30), 3, "scale.svg", "C Major"),
 }
 
 LIME, INK = "#f1ffcc", "#2f2f2f"
@@ -101,6 +102,7 @@ TEXT_STYLES = {
     "transpose_dec": STEP_STYLE, "transpose_inc": STEP_STYLE,
     "transpose_slider": (INK, 13, "DM Sans", 700, "CENTER", None, (0, 7, 41, 9)),
     "test_tone": (LIME, 13.7143, "DM Sans", 700, "CENTER", -4, (41, 12, 60, 10)),
+    "scale": (LIME, 13, "DM Sans", 700, "LEFT", None, (54, 8, 140, 14)),
 }
 
 PANELS = ("synth_lead_mode", "auto_walk", "transpose")
@@ -165,6 +167,7 @@ def check_elements(c, doc):
         c.equal(entry.get("isBg", False), name == "background", f"{name} isBg")
     slider = found.get("transpose_slider", (None, {}))[1]
     c.equal(slider.get("dynamicText"), True, "transpose_slider dynamicText")
+    c.equal(found.get("scale", (None, {}))[1].get("dynamicText"), True, "scale dynamicText")
     c.equal(slider.get("vector"), True, "transpose_slider vector")
     visuals = dict(slider.get("visuals") or {})
     c.equal(visuals.pop("fontStyle", None), "Bold", "transpose_slider visuals fontStyle")
@@ -267,7 +270,7 @@ SIX_SIZES = {"synth_lead_mode": (206, 154), "auto_walk": (253, 195), "test_tone"
 # file: (frames, width, height); frames None = a plain drawing without nested frames
 ARTWORK = {f"{n}.svg": (6,) + SIX_SIZES.get(n, (34, 23)) for n in SIX}
 ARTWORK.update({
-    "transpose_dec.svg": (3, 19, 23), "transpose_inc.svg": (3, 19, 23), "transpose.svg": (1, 223, 133),
+    "transpose_dec.svg": (3, 19, 23), "transpose_inc.svg": (3, 19, 23), "scale.svg": (3, 223, 30), "transpose.svg": (1, 223, 133),
     "modwheel.svg": (128, 16, 60), "pitchwheel.svg": (128, 16, 60),
     "walk_down.svg": (None, 96, 19), "walk_up.svg": (None, 96, 19),
     "handle.svg": (None, 14, 19), "anchor.svg": (None, 30, 30),

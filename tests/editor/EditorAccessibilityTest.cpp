@@ -8,6 +8,7 @@
 
 #include "accessibility/AccessibleControlLayer.h"
 #include "accessibility/KeyboardControl.h"
+#include "widgets/DropdownMenu.h"
 
 using namespace velloran::editortest;
 using Role = juce::AccessibilityRole;
@@ -19,7 +20,7 @@ const std::vector<juce::String> readingOrder {
     "Rate 1/1", "Rate 1/2", "Rate 1/4", "Rate 1/8", "Rate 1/16", "Rate 1/32",
     "Straight", "Dotted", "Triplet",
     "Transpose down", "Transpose", "Transpose up",
-    "Pitch wheel", "Mod wheel",
+    "Pitch wheel", "Mod wheel", "Scale",
     "Range start", "Range end", "Keyboard"
 };
 
@@ -65,6 +66,20 @@ struct AccessibleEditor
         const auto used = screen.editor->getPeer()->handleKeyPress (key);
         pump (10);
         return used;
+    }
+
+    /** A menu of this window is open: one of its children, or on the desktop. */
+    bool aMenuIsOpen() const
+    {
+        for (auto* child : screen.editor->getChildren())
+            if (dynamic_cast<DropdownMenu*> (child) != nullptr && child->isVisible())
+                return true;
+
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (dynamic_cast<DropdownMenu*> (juce::Desktop::getInstance().getComponent (i)) != nullptr)
+                return true;
+
+        return false;
     }
 
     juce::String focusedTitle() const
@@ -142,6 +157,7 @@ TEST (EditorAccessibility, EveryControlHasItsRoleTitleStateAndAction)
         { "Range end",             Role::slider,       "B5", setTo (61), [&] { return p.keySnapEnd.load() == 61; }, "C sharp 3" },
         { "Keyboard",              Role::group,        "Enabled keys: C, D, E, F, G, A, B. Walking range D2 to C sharp 3.",
           nullptr, nullptr, "" },
+        { "Scale",                 Role::button,       "C Major", press, [&] { return window.aMenuIsOpen(); }, "C Major" },
     };
 
     for (const auto& c : cases)

@@ -203,6 +203,55 @@ TEST (EditorRefresh, PitchWheelSpringsBackButAMidiBendStays)
     EXPECT_DOUBLE_EQ (screen.slider ("modwheel").getValue(), 100.0 / 127.0);
 }
 
+// A host may open the window long before the first refresh tick on a loaded machine: the
+// wheels show the processor's values from the first paint on, not a full down-bend.
+TEST (EditorRefresh, TheWheelsShowTheProcessorBeforeTheFirstTick)
+{
+    struct Case { const char* what; int mod, pitch; };
+    const Case cases[] {
+        { "at rest", 0, 8192 },
+        { "bent up with the mod wheel raised", 100, 12000 },
+        { "bent fully down", 127, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        SettingsFolder settings;
+        PluginProcessor processor;
+        processor.modWheelValue = c.mod;
+        processor.pitchWheelValue = c.pitch;
+
+        withEditor (processor, [&] (PluginEditor& editor)
+        {
+            auto* renderer = editor.getRenderer();
+            EXPECT_DOUBLE_EQ (renderer->findSlider ("modwheel")->getValue(), c.mod / 127.0);
+            EXPECT_DOUBLE_EQ (renderer->findSlider ("pitchwheel")->getValue(), c.pitch / 16383.0);
+
+            const auto firstPaint = snapshot (editor);
+            editor.refreshNow();
+            const auto afterATick = snapshot (editor);
+
+            for (const auto* name : { "modwheel", "pitchwheel" })
+            {
+                // The default window is at the layout's own size, so layout and window
+                // coordinates agree.
+                const auto area = renderer->findSlider (name)->getBoundsInParent();
+                int differing = 0;
+
+                for (int y = area.getY(); y < area.getBottom(); ++y)
+                    for (int x = area.getX(); x < area.getRight(); ++x)
+                        differing += firstPaint.getPixelAt (x, y) != afterATick.getPixelAt (x, y) ? 1 : 0;
+
+                EXPECT_EQ (differing, 0) << name;
+            }
+        });
+
+        EXPECT_EQ (processor.modWheelValue.load(), c.mod) << "showing a value does not send it";
+        EXPECT_EQ (processor.pitchWheelValue.load(), c.pitch);
+    }
+}
+
 TEST (EditorRefresh, TheRefreshDoesNotFightAHeldModWheel)
 {
     EditorOnScreen screen;

@@ -1,6 +1,6 @@
 // Pictures of the window for a person to look at, written into the build folder
-// (editor-screenshots/): idle, walking, a toggle hovered and pressed, the version label
-// and the MIDI-learn menu, at the default size and the largest.
+// (editor-screenshots/): idle, walking, a toggle hovered and pressed, the version label,
+// the MIDI-learn menu and the scale menu, at the default size and the largest.
 
 #include "EditorTestSupport.h"
 
@@ -82,5 +82,15 @@ TEST (EditorScreenshots, WritesEachState)
         pump (60);
         ASSERT_NE (screen.openMenu(), nullptr);
         save (snapshot (editor), width, "midi-learn-menu");
+        screen.closeMenus();
+
+        // The scale menu from its control, with the roots open beside it.
+        screen.click (screen.centreOf ("scale"));
+        pump (40);
+        auto* scaleMenu = screen.openMenu();
+        ASSERT_NE (scaleMenu, nullptr);
+        screen.moveTo (itemCentreOnScreen (*scaleMenu, 0));
+        pump (60);
+        save (snapshot (editor), width, "scale-menu");
     }
 }

@@ -211,6 +211,23 @@ std::vector<Scene> scenes()
         { 4, onOpenMenu(), { -44, 0 } },
     } });
 
+    // Scales from a menu: A minor pentatonic chosen (five keys enabled), the control clicked
+    // and its menu open over it.
+    list.push_back ({ "scale-menu.png", 0.0f, 414.0f, [] (EditorOnScreen& screen) {
+                         screen.processor.chooseScale ({ 9, velloran::Scale::minorPentatonic });
+                         screen.editor->refreshNow();
+                         const auto box = screen.centreOf ("scale");
+                         screen.press (box);
+                         screen.release (box);
+                         pump (60);
+                         screen.moveTo ({ 2, 2 });
+                         pump (30);
+                     }, {
+        { 1, onElement ("scale", 0.9f, 1.0f), { 0, 44 } },
+        { 2, onOpenMenu(), { -44, 0 } },
+        { 3, onKey (57, 0.9f), { 0, 40 } },
+    } });
+
     return list;
 }
 } // namespace

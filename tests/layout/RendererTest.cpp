@@ -208,7 +208,7 @@ TEST_F (EmbeddedLayout, LoadsTheTopLevelElementsInOrder)
     EXPECT_EQ (names.joinIntoString (" "),
                "background keyboard modwheel pitchwheel synth_lead_mode auto_walk straight dotted triplet "
                "speed_32nd speed_16th speed_8th speed_quarter speed_half speed_whole mw_to_vel transpose "
-               "transpose_dec transpose_slider transpose_inc title test_tone");
+               "transpose_dec transpose_slider transpose_inc title test_tone scale");
 
     auto* background = renderer->findElement ("background");
     ASSERT_EQ (background->getNumChildComponents(), 2);

@@ -358,3 +358,20 @@ def walk_indicator(name):
                stroke_opacity=1.0 if i == (0 if down else 1) else 0.5, stroke_linecap="round",
                stroke_linejoin="round")
     return f
+
+
+def scale_button():
+    """The button of the scale menu: a caption, room for the scale's name (the editor
+    writes it as the element's text) and a chevron saying that a menu opens."""
+    x, y, w, h = rect_of("scale")
+    frames = []
+    for k, (pressed, hovered) in enumerate(THREE_STATES):
+        f = Frame(w, h, f"sc{k}")
+        colour, alpha, dy = chip(f, False, pressed, hovered, 9.0)
+        caption(f, "SCALE", 14, h / 2 + dy, opacity=0.7 if hovered else 0.5)
+        f.line(45.5, 8 + dy, 45.5, h - 8 + dy, p.LIME, 1, 0.16)
+        cx, cy = w - 17, h / 2 + dy
+        f.path(f"M{fmt(cx - 4)} {fmt(cy - 1.6)}L{fmt(cx)} {fmt(cy + 2.1)}L{fmt(cx + 4)} {fmt(cy - 1.6)}", stroke=colour,
+               width=1.5, stroke_opacity=alpha, stroke_linecap="round", stroke_linejoin="round")
+        frames.append(f)
+    return frames

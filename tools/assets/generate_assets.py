@@ -38,6 +38,7 @@ def artwork():
         "transpose.svg": controls.transpose(),
         "transpose_dec.svg": controls.step_button("transpose_dec", "-"),
         "transpose_inc.svg": controls.step_button("transpose_inc", "+"),
+        "scale.svg": controls.scale_button(),
         "modwheel.svg": keyboard.modwheel(),
         "pitchwheel.svg": keyboard.pitchwheel(),
     }

@@ -45,6 +45,7 @@ TEXT_STYLES = {
     "transpose_step": (INK, 20, "DM Sans", 400, "LEFT", None, (4.4287, 4, 11, 14)),
     "transpose_slider": (INK, 13, "DM Sans", 700, "CENTER", None, (0, 7, 41, 9)),
     "test_tone": (LIME, 13.7143, "DM Sans", 700, "CENTER", -4, (41, 12, 60, 10)),
+    "scale": (LIME, 13, "DM Sans", 700, "LEFT", None, (54, 8, 140, 14)),
 }
 
 SPEEDS = [  # element, label, x
@@ -216,6 +217,9 @@ def layout():
         element("transpose_inc", (724, 88, 19, 23), 3, "transpose_inc.svg", "+"),
         element("title", (287, 22, 227, 27)),
         element("test_tone", (29, 20, 140, 34), 6, "test_tone.svg", "Test Tone"),
+        # Just above the keyboard's right end, under the transpose panel. Its text is the
+        # name of the scale the enabled keys form, written by the editor.
+        element("scale", (546, 222, 223, 30), 3, "scale.svg", "C Major", dynamicText=True),
     ]
     return {"width": DESIGN_WIDTH, "height": DESIGN_HEIGHT, "elements": elements}
 
