@@ -81,6 +81,17 @@ TEST (AutoWalkClock, SyncedTicksInPartsOfABlockCountFromTheirStart)
     EXPECT_EQ (syncedTicks (busy, block, 0, 4800, 0.125, 3), (std::vector<int> { 300, 600, 900 }));
     EXPECT_DOUBLE_EQ (busy.lastTickPpq, 1.875);
     EXPECT_EQ (syncedTicks (busy, { 2.0, 4.0, 4800 }, 0, 4800, 0.125).front(), 0) << "quarter 2 comes on its own sample";
+
+    // At the safety bound itself: a block of 2,000 lines (far beyond any rate a musician
+    // can set) plays the first 1,024 on their own samples, and the next block goes on from
+    // its own first line, not with a burst of the rest.
+    SyncedPhase flood;
+    flood.seedAt (-0.01);
+    const auto played = syncedTicks (flood, { 0.0, 250.0, 200000 }, 0, 200000, 0.125);
+    ASSERT_EQ (played.size(), 1024u);
+    EXPECT_EQ (played.front(), 100);
+    EXPECT_EQ (played.back(), 1024 * 100);
+    EXPECT_EQ (syncedTicks (flood, { 250.0, 251.0, 800 }, 0, 800, 0.125), (std::vector<int> { 0, 100, 200, 300, 400, 500, 600, 700 }));
 }
 
 TEST (AutoWalkClock, LinesTooSoonAfterTheLastTickFoldIntoTheNext)

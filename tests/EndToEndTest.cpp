@@ -49,6 +49,20 @@ protected:
         ASSERT_NE (plugin, nullptr) << error;
     }
 
+    /** Restores our state through the host's own state format: our bytes inside its
+        "IComponent" entry, as a project recall hands them over. */
+    void restoreThroughTheHost (const juce::XmlElement& ours)
+    {
+        juce::MemoryBlock ourState;
+        juce::AudioProcessor::copyXmlToBinary (ours, ourState);
+
+        juce::XmlElement hostState ("VST3PluginState");
+        hostState.createNewChildElement ("IComponent")->addTextElement (ourState.toBase64Encoding());
+        juce::MemoryBlock wrapped;
+        juce::AudioProcessor::copyXmlToBinary (hostState, wrapped);
+        plugin->setStateInformation (wrapped.getData(), (int) wrapped.getSize());
+    }
+
     std::unique_ptr<juce::AudioPluginInstance> plugin;
 };
 } // namespace
@@ -190,19 +204,11 @@ TEST_F (HostedVelloran, StateRestoresIntoASecondInstance)
 
 TEST_F (HostedVelloran, ALearnedControllerSentByTheHostMovesTranspose)
 {
-    // Restore a state in which controller 7 is learned for transpose, through the host's
-    // own state format (our bytes inside its "IComponent" entry).
+    // Restore a state in which controller 7 is learned for transpose.
     juce::XmlElement ours ("VelloranState");
     ours.setAttribute ("keyStates", "101011010101");
     ours.setAttribute ("transposeMidiCC", 7);
-    juce::MemoryBlock ourState;
-    juce::AudioProcessor::copyXmlToBinary (ours, ourState);
-
-    juce::XmlElement hostState ("VST3PluginState");
-    hostState.createNewChildElement ("IComponent")->addTextElement (ourState.toBase64Encoding());
-    juce::MemoryBlock wrapped;
-    juce::AudioProcessor::copyXmlToBinary (hostState, wrapped);
-    plugin->setStateInformation (wrapped.getData(), (int) wrapped.getSize());
+    restoreThroughTheHost (ours);
 
     // Controller 7 at full scale sets +24 at once and restarts the walk where it arrives;
     // the note played after it is transposed.
@@ -232,14 +238,7 @@ TEST_F (HostedVelloran, TheHostsPanicSilencesAWalkWhoseKeysStayDown)
     juce::XmlElement ours ("VelloranState");
     ours.setAttribute ("keyStates", "101011010101");
     ours.setAttribute ("autoWalkEnabled", 1);
-    juce::MemoryBlock ourState;
-    juce::AudioProcessor::copyXmlToBinary (ours, ourState);
-
-    juce::XmlElement hostState ("VST3PluginState");
-    hostState.createNewChildElement ("IComponent")->addTextElement (ourState.toBase64Encoding());
-    juce::MemoryBlock wrapped;
-    juce::AudioProcessor::copyXmlToBinary (hostState, wrapped);
-    plugin->setStateInformation (wrapped.getData(), (int) wrapped.getSize());
+    restoreThroughTheHost (ours);
 
     juce::MidiMessageSequence input;
     input.addEvent (at (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 10));
