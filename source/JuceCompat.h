@@ -26,6 +26,15 @@
 
 namespace velloran::compat
 {
+/** JUCE 8 shapes text with HarfBuzz, so the same menu text lands a little differently than
+    under the JUCE the releases are built with (Debian's 7.0.5), which draws the guide's
+    checked-in pictures. */
+constexpr bool drawsTextAsTheShippedJuce = ! VELLORAN_JUCE_AT_LEAST (8, 0, 0);
+
+/** JUCE 8 keeps disabled components in the accessibility tree (marked as such); JUCE 7
+    leaves them out. */
+constexpr bool accessibilityTreeKeepsDisabledComponents = VELLORAN_JUCE_AT_LEAST (8, 0, 0);
+
 /** True when two floating-point values are bit-for-bit the same number. For the places
     where exact equality is what is meant (a cache key, "no value was given"), so that
     -Wfloat-equal still catches the comparisons that are not. JUCE has one from 7.0.9 on. */

@@ -6,6 +6,8 @@
 
 #include "GuidePictures.h"
 
+#include "JuceCompat.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,6 +140,9 @@ class GuidePicture : public ::testing::TestWithParam<size_t>
 
 TEST_P (GuidePicture, MatchesWhatTheWindowDraws)
 {
+    if constexpr (! velloran::compat::drawsTextAsTheShippedJuce)
+        GTEST_SKIP() << "the guide's pictures are drawn with the JUCE the releases are built with";
+
     const auto& picture = allPictures()[GetParam()];
     const auto drawn = picture.draw();
     keepForLooking (drawn, picture.fileName);

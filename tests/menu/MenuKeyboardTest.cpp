@@ -4,6 +4,10 @@
 
 #include "MenuTestSupport.h"
 
+#include "JuceCompat.h"
+
+#include <algorithm>
+
 using namespace velloran::test;
 using Item = DropdownMenu::Item;
 
@@ -117,10 +121,15 @@ TEST_F (MenuKeyboard, EveryItemIsAMenuItemWithItsState)
     EXPECT_EQ (handler->getRole(), juce::AccessibilityRole::popupMenu);
     EXPECT_EQ (handler->getTitle(), "Things");
 
-    // The disabled item is left out, as the framework leaves out every disabled component.
+    // The disabled item is not offered (JUCE 7 leaves every disabled component out of the
+    // tree; JUCE 8 keeps it, marked disabled, and it is not counted here).
     struct Row { const char* title; bool checked; bool expandable; };
     const Row rows[] { { "Item 1", false, false }, { "Item 4", true, false }, { "More 5", false, true } };
-    const auto children = handler->getChildren();
+    auto children = handler->getChildren();
+    if constexpr (velloran::compat::accessibilityTreeKeepsDisabledComponents)
+        children.erase (std::remove_if (children.begin(), children.end(),
+                                        [] (auto* child) { return ! child->getComponent().isEnabled(); }),
+                        children.end());
     ASSERT_EQ (children.size(), std::size (rows));
 
     for (size_t i = 0; i < children.size(); ++i)
