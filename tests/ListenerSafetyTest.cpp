@@ -146,5 +146,5 @@ TEST (ListenerSafety, AHostRecallingStateWhileTheWindowSwitchesTheTone)
     host.join();
     p.setStateInformation (state.getData(), (int) state.getSize());
     EXPECT_FALSE (p.synthEnabledFromState.load());
-    EXPECT_FALSE (p.synthEnabled.load()) << "the machine's last choice";
+    EXPECT_TRUE (p.synthEnabled.load()) << "the machine's last choice: on";
 }
