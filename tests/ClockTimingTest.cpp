@@ -1,18 +1,20 @@
 // The auto walk against a host timeline as hosts really play one: tempo steps and ramps
 // inside blocks, reported positions that wobble by up to 5 ms, stretches without a
-// position or without a tempo, loops and jumps, blocks of 1 to 65,536 samples. An anchor
+// position or without a tempo, jumps, blocks of 1 to 65,536 samples (loops and count-ins
+// have their own sessions, in LoopTimingTest.cpp). An anchor
 // and a walking key are held throughout, so every tick is a note-on. What must hold:
 //  - the stream stays balanced;
-//  - while the play head plays on (a loop counts, unrolled), every grid line sounds
+//  - while the play head plays on, every grid line sounds
 //    exactly once, none is skipped;
 //  - each tick sounds within one sample of where the block's reported position and tempo
 //    put its line, or at the block's first sample for a line the play head passed between
 //    two blocks (a tempo that rose inside the previous block);
 //  - after a jump nothing jumped over is played, and the grid goes on from the new position;
-//  - no two ticks come closer than half a step, apart from such a passed line;
+//  - no two ticks come closer than half a step, apart from such a passed line and the
+//    first tick after a jump (every line from the new position sounds);
 //  - coming back from a stretch without a position, no burst.
 // VELLORAN_CLOCK_BLOCKS sets the length (blocks in all, 5,000 a session, one seed each);
-// VELLORAN_CLOCK_SEED replays one session.
+// VELLORAN_CLOCK_SEED replays one session, VELLORAN_CLOCK_TRACE=<block> prints it from there.
 
 #include "EngineHarness.h"
 #include "OutputChecker.h"
@@ -53,24 +55,17 @@ juce::int64 envOr (const char* name, juce::int64 fallback)
 }
 
 /** The host's musical time: an unrolled position that only jumps when the test says so, a
-    tempo that steps or ramps at any sample, and a loop of whole grid lines. */
+    tempo that steps or ramps at any sample. */
 class HostTimeline
 {
 public:
     HostTimeline (juce::Random& r, double rate, double tick) : random (r), sampleRate (rate), tickQuarters (tick) {}
 
-    double unrolled = 0.0;   // quarters played since the start, loops unrolled
-    double jumpedBy = 0.0;   // reported position minus unrolled, from jumps (loops aside)
+    double unrolled = 0.0;   // quarters played since the start
+    double jumpedBy = 0.0;   // reported position minus unrolled, from jumps
     double tempo = 120.0;
-    double loopStart = 0.0, loopLength = 0.0;   // no loop while 0
 
-    double reportedAt (double u) const
-    {
-        double p = u + jumpedBy;
-        if (loopLength > 0.0 && p >= loopStart + loopLength)
-            p = loopStart + std::fmod (p - loopStart, loopLength);
-        return p;
-    }
+    double reportedAt (double u) const { return u + jumpedBy; }
 
     /** Plays `n` samples with a tempo change inside them now and then; returns the fastest
         tempo played. */
@@ -166,7 +161,6 @@ std::string playSession (juce::int64 seed, juce::int64 blocks, juce::int64& tick
     bool anyTick = false;
     double fastestSincePreviousTick = host.tempo, slowestSincePreviousTick = host.tempo;
     int positionlessBlocks = 0, tempolessBlocks = 0;
-    bool wrappedInLastBlock = false, tempoMovedInLastBlock = false;
     juce::int64 sample = 0;
 
     std::ostringstream where;
@@ -186,37 +180,20 @@ std::string playSession (juce::int64 seed, juce::int64 blocks, juce::int64& tick
                     : 65536;
 
         // What the host does before this block. A host that reports no tempo is judged
-        // against half to twice the tempo measured from its positions, so a short jump or
-        // loop there looks like playing on: loops and jumps come from hosts that report a
-        // tempo, out of the block before a tempo change, by more than the positions wobble.
+        // against half to twice the tempo measured from its positions, so a short jump
+        // there looks like playing on: jumps come from hosts that report a tempo, out of the
+        // block before a tempo change, by more than the positions wobble.
         const bool steady = ! host.tempoChanged && tempolessBlocks == 0 && block > 0;
-        // A tempo that fell inside a block leaves ticks placed ahead of the host by the
-        // block's start tempo. Once the loop wraps, those cannot be told apart from the lines
-        // after the loop start, so the grid is judged afresh from there, as after a jump.
-        // So, too, when two blocks' wobble (up to 10 ms between them) can exceed half a tick:
-        // a loop's wrap is then measured too roughly to tell a line just played from the next.
-        const bool aheadOfHost = stretchHasLines && (double) lastLine * tick + gridShift > host.unrolled + 1.0e-9;
-        const bool wobbleHidesHalfATick = wobbles && tick / 2.0 < 2.0 * 0.005 * host.tempo / 60.0;
-        // A wrap before the stretch's first tick starts the stretch again at the loop start.
-        bool jumped = wrappedInLastBlock && (tempoMovedInLastBlock || aheadOfHost || wobbleHidesHalfATick || ! stretchHasLines);
+        bool jumped = false;
         if (positionlessBlocks == 0 && random.nextInt (300) == 0)
             positionlessBlocks = 1 + random.nextInt (40);
-        if (steady && host.loopLength <= 0.0 && random.nextInt (200) == 0)
+        if (steady && random.nextInt (200) == 0)
             tempolessBlocks = 1 + random.nextInt (200);
         if (steady && tempolessBlocks == 0 && random.nextInt (400) == 0)
         {
             const double by = random.nextInt ({ -8, 40 }) + random.nextDouble();
             host.jumpedBy += std::abs (by) < 0.25 ? by + 0.5 : by;
             jumped = true;
-        }
-        if (steady && tempolessBlocks == 0 && random.nextInt (500) == 0)
-        {
-            // Loop a whole number of grid lines from a line near the play head, or stop
-            // looping; the play head stays where it is.
-            const double here = host.reportedAt (host.unrolled);
-            host.jumpedBy = here - host.unrolled;
-            host.loopLength = random.nextBool() ? tick * (2 + random.nextInt (48)) : 0.0;
-            host.loopStart = tick * std::floor (here / tick);
         }
 
         const bool hasPosition = positionlessBlocks == 0;
@@ -237,15 +214,13 @@ std::string playSession (juce::int64 seed, juce::int64 blocks, juce::int64& tick
         {
             stretchHasLines = false;
             stretchStart = reportedStart;
-            // A jump by a fraction of a line moves the grid against the unrolled quarters;
-            // a loop moves it by whole lines only.
+            // A jump by a fraction of a line moves the grid against the unrolled quarters.
             const double offset = host.unrolled - trueStart;
             gridShift = offset - tick * std::round (offset / tick);
             stretchAfterJump = jumped;
-            // A jump or a wrap that playing on at a tempo between the two blocks' could
-            // explain, give or take the wobble (a jump that a loop folds back near the play
-            // head, say), cannot be told from it: the grid may then go on late, or with the
-            // line the play head seems to have passed on the way.
+            // A jump that playing on at a tempo between the two blocks' could explain, give
+            // or take the wobble, cannot be told from it: the grid may then go on late, or
+            // with the line the play head seems to have passed on the way.
             const double slowest = std::min (previousReportedBpm, reportedBpm), fastest = std::max (previousReportedBpm, reportedBpm);
             stretchMayStartLate = hadPosition
                                && reportedStart >= previousReportedStart + previousSeconds * slowest / 60.0 - 0.02 * fastest / 60.0
@@ -263,14 +238,20 @@ std::string playSession (juce::int64 seed, juce::int64 blocks, juce::int64& tick
 
         audio.setSize (2, n, false, false, true);
         processor.processBlock (audio, midi);
+        if (std::getenv ("VELLORAN_CLOCK_TRACE") != nullptr && block > std::atoll (std::getenv ("VELLORAN_CLOCK_TRACE")))
+        {
+            std::cout << "block " << block << " n " << n << " start " << playHead.ppq << " bpm " << playHead.bpm << (hasPosition ? "" : " nopos")
+                      << (hasTempo ? "" : " notempo") << (jumped ? " JUMPED" : "") << " last " << processor.tickPhase.lastLine << " ticks:";
+            for (const auto event : midi)
+                if ((event.data[0] & 0xf0) == 0x90)
+                    std::cout << " " << event.samplePosition << "(" << (int) event.data[1] << ")";
+            std::cout << std::endl;
+        }
         if (auto problem = checker.addBlock (midi, n); ! problem.empty())
             return fault (block, problem);
 
         slowestSincePreviousTick = std::min (slowestSincePreviousTick, reportedBpm);
         const double fastest = host.play (n, hasTempo);
-        const double reportedAdvance = host.reportedAt (host.unrolled) - trueStart;
-        wrappedInLastBlock = std::abs (reportedAdvance - (host.unrolled - unrolledStart)) > 1.0e-9;
-        tempoMovedInLastBlock = host.tempoChanged;
         fastestSincePreviousTick = std::max (fastestSincePreviousTick, fastest);
 
         for (const auto event : midi)
@@ -287,6 +268,9 @@ std::string playSession (juce::int64 seed, juce::int64 blocks, juce::int64& tick
             ++ticksHeard;
             const int x = event.samplePosition;
             TickRecord now { sample + x, false };
+            // The guard against a doubled line holds while the transport plays on; across a
+            // jump every line from the new position sounds, however soon after the last tick.
+            const bool firstAfterJump = hasPosition && stretchAfterJump && ! stretchHasLines;
 
             if (hasPosition)
             {
@@ -358,7 +342,7 @@ std::string playSession (juce::int64 seed, juce::int64 blocks, juce::int64& tick
 
             // Half a step at the fastest tempo since the previous tick, less a sample of rounding.
             const double halfStep = tick / 2.0 * 60.0 / fastestSincePreviousTick * sampleRate - 1.0;
-            if ((double) (now.sample - previousTick.sample) < halfStep)
+            if ((double) (now.sample - previousTick.sample) < halfStep && ! firstAfterJump)
                 return fault (block, "two ticks " + std::to_string (now.sample - previousTick.sample) + " samples apart");
 
             previousTick = now;

@@ -18,16 +18,27 @@ double tickLengthInQuarters (int speed, int unit) noexcept
     }
 }
 
-void SyncedPhase::relocateTo (double ppq, double jumpQuarters, double tickQuarters, double wobbleQuarters) noexcept
+double TickGrid::lineAtOrAfter (double position) const noexcept
 {
-    // A line the reported position lies a wobble past (up to half a tick) may not have been
-    // reached yet: it still comes, at the block's first sample. The 1e-6 is host rounding.
-    const double leeway = std::clamp (wobbleQuarters, 0.0, tickQuarters / 2.0);
-    const double firstLine = tickQuarters * std::ceil ((ppq - leeway) / tickQuarters - 1.0e-6);
-    // A tick placed ahead of the host (its tempo fell inside a block) counts as played at
-    // the jump at the latest: its distance from the old position is no measure of the new.
-    const double lastTickAcrossTheJump = seeded ? std::min (lastTickPpq + jumpQuarters, ppq) : firstLine - tickQuarters;
-    seedAt (std::max (firstLine - tickQuarters, lastTickAcrossTheJump));
+    return origin + tickQuarters * std::ceil ((position - origin) / tickQuarters - tolerance / tickQuarters);
+}
+
+double TickGrid::lineAfter (double position) const noexcept
+{
+    return origin + tickQuarters * (std::floor ((position - origin) / tickQuarters + tolerance / tickQuarters) + 1.0);
+}
+
+void TickPhase::relocate (const TickGrid& grid, double position, double jumpQuarters, double leeway, double aSample) noexcept
+{
+    // A host that splits its block at a loop's end ends it within a sample of the end: a
+    // line sounded on that last sample counts as the loop start's if it falls on it. Ticks
+    // placed ahead of a host that slowed down count as sounded up to the new position at
+    // most: the first line at or after it always sounds.
+    const double earliest = grid.lineBefore (position - std::clamp (leeway, 0.0, grid.tickQuarters / 2.0));
+    const double carried = lastLine + jumpQuarters;
+    standFor (! known              ? earliest
+              : carried > position + TickGrid::tolerance ? grid.lineBefore (position)
+                                   : std::max (carried + std::clamp (aSample, 0.0, grid.tickQuarters / 2.0), earliest));
 }
 
 int pitchWheelStepOffset (int pitchWheelValue, int enabledKeyCount) noexcept

@@ -1,6 +1,7 @@
 #include "PlayHeadFollower.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace velloran
 {
@@ -8,14 +9,22 @@ namespace
 {
 // Measured tempos are kept within what any host can play.
 constexpr double slowestMeasuredBpm = 1.0, fastestMeasuredBpm = 10000.0;
+
+/** A host that tells its loop and comes back to the loop's start from its end has wrapped,
+    even when a whole pass fitted in the previous block (its start then repeats). */
+bool wrapsToLoopStart (const PlayHeadFollower::Report& report, double start, double previousEnd, double wobble) noexcept
+{
+    return report.looping && report.loopEnd > report.loopStart && std::abs (start - report.loopStart) <= wobble
+        && previousEnd >= report.loopEnd - wobble && std::abs (start - report.loopStart) < std::abs (start - previousEnd);
+}
 } // namespace
 
-bool playHeadContinues (double previousStartPpq, double previousSeconds, double slowestBpm, double fastestBpm,
-                        double startPpq) noexcept
+bool playHeadContinues (double expectedEndPpq, double previousSeconds, double previousBpm, double slowestBpm,
+                        double fastestBpm, double startPpq) noexcept
 {
     const double wobble = playHeadWobbleSeconds * fastestBpm / 60.0;
-    const double earliest = previousStartPpq + previousSeconds * slowestBpm / 60.0 - wobble;
-    const double latest = previousStartPpq + previousSeconds * fastestBpm / 60.0 + wobble;
+    const double earliest = expectedEndPpq - previousSeconds * (previousBpm - slowestBpm) / 60.0 - wobble;
+    const double latest = expectedEndPpq + previousSeconds * (fastestBpm - previousBpm) / 60.0 + wobble;
     return startPpq >= earliest && startPpq <= latest;
 }
 
@@ -24,6 +33,7 @@ PlayHeadFollower::Block PlayHeadFollower::begin (const Report& report, int numSa
     const bool known = sampleRate > 0.0 && numSamples > 0;
     const double seconds = known ? (double) numSamples / sampleRate : 0.0;
     const bool reportsBpm = report.hasBpm && report.bpm > 0.0;
+    const double previousBpm = bpm;
 
     // The host's tempo counts whenever it reports one, playing or stopped.
     if (reportsBpm)
@@ -31,45 +41,92 @@ PlayHeadFollower::Block PlayHeadFollower::begin (const Report& report, int numSa
 
     Block block;
     block.synced = known && report.playing && report.hasPpq;
+    block.startPpq = previousEnd;
 
-    if (! block.synced)
-    {
-        previousSynced = false;
-        historyCount = 0;
-        elapsedSeconds += seconds;
-        block.bpm = bpm;
-        return block;
-    }
-
-    const double start = report.ppq;
-
-    if (previousSynced)
+    if (block.synced)
     {
         // The previous block played at its tempo or, where the host automates it, at any
         // tempo on the way to this block's. A host that reports none may play anywhere from
         // half to twice the tempo measured so far.
         const double slowest = reportsBpm ? std::min (previousBpm, report.bpm) : previousBpm / 2.0;
         const double fastest = reportsBpm ? std::max (previousBpm, report.bpm) : previousBpm * 2.0;
-        block.continues = playHeadContinues (previousStart, previousSeconds, slowest, fastest, start);
-        block.relocated = ! block.continues;
+        const double wobble = playHeadWobbleSeconds * fastest / 60.0;
+
+        const double start = report.ppq;
+        block.startPpq = start;
+        const auto continuesFrom = [&] (double end)
+        { return playHeadContinues (end, previousSeconds, previousBpm, slowest, fastest, start); };
+
+        if (! previousSynced)
+        {
+            block.motion = Motion::resumed;
+        }
+        else if (wrapsToLoopStart (report, start, previousEnd, wobble))
+        {
+            // Told apart from playing on and from standing still even when the loop is
+            // shorter than the positions' wobble or a whole pass fitted in one block.
+            block.motion = Motion::relocated;
+            block.wrappedToLoopStart = true;
+        }
+        else if (start == previousStart && previousSeconds > 0.0)
+        {
+            block.motion = Motion::standing;
+        }
+        else
+        {
+            if (continuesFrom (previousEnd))
+            {
+                block.motion = Motion::continues;
+            }
+            else if (previousUnwrappedEnd != previousEnd && continuesFrom (previousUnwrappedEnd))
+            {
+                block.motion = Motion::continues;
+                block.unwrapQuarters = previousUnwrappedEnd - previousEnd;
+            }
+            else
+            {
+                block.motion = Motion::relocated;
+            }
+        }
+
+        if (block.motion == Motion::continues && ! reportsBpm)
+            measureTempo (start);
+        else
+            historyCount = 0;
+
+        remember (start);
         block.jumpQuarters = start - previousEnd;
     }
-
-    if (! block.continues || reportsBpm)
-        historyCount = 0;
     else
-        measureTempo (start);
-
-    remember (start);
+    {
+        historyCount = 0;
+    }
 
     block.bpm = bpm;
-    block.span = { start, start + seconds * bpm / 60.0, numSamples };
+    block.quartersPerSample = known ? bpm / 60.0 / sampleRate : 0.0;
 
-    previousSynced = true;
-    previousStart = start;
-    previousEnd = block.span.endPpq;
+    double end = block.startPpq + seconds * bpm / 60.0;
+    previousUnwrappedEnd = end;
+
+    // A host that reports its loop wraps the play head at the loop's end, inside the block
+    // when it does not split the block there: from the first sample at or past the end on.
+    const double loopLength = report.loopEnd - report.loopStart;
+
+    if (block.synced && report.looping && loopLength > 0.0)
+    {
+        block.loopStart = report.loopStart;
+        block.loopLength = loopLength;
+        block.wrapsInside = block.startPpq < report.loopEnd
+                         && block.startPpq + (numSamples - 1) * block.quartersPerSample >= report.loopEnd;
+
+        if (block.wrapsInside)
+            end = report.loopStart + std::fmod (end - report.loopStart, loopLength);
+    }
+
+    previousSynced = block.synced;
+    previousStart = block.startPpq;
+    previousEnd = end;
     previousSeconds = seconds;
-    previousBpm = bpm;
     elapsedSeconds += seconds;
     return block;
 }

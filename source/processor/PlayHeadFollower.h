@@ -1,25 +1,25 @@
 #pragma once
 
-#include "AutoWalkClock.h"
-
 #include <array>
 
 // Follows the host's play head from block to block. Hosts automate the tempo (it changes
 // inside blocks, while each block reports only the tempo at its start), report positions
-// that wobble by milliseconds, sometimes report no tempo or no position at all, and move
-// the play head for loops and jumps. Only the last is a relocation; everything else is the
-// transport playing on, and the grid must follow it without a doubled or a skipped line.
+// that wobble by milliseconds, sometimes report no tempo or no position at all, stand
+// still while they count in, and move the play head for loops and jumps. Only the last is
+// a relocation; everything else is the transport playing on, and the grid must follow it
+// without a doubled or a skipped line.
 namespace velloran
 {
 /** How far hosts' reported positions wobble from block to block (latency compensation,
     rounding) without the play head having moved. */
 constexpr double playHeadWobbleSeconds = 0.02;
 
-/** True when a block starting at `startPpq` continues the previous one, which started at
-    `previousStartPpq` and lasted `previousSeconds`: the host may have played it at any
-    tempo between `slowestBpm` and `fastestBpm`, and its positions may wobble. */
-bool playHeadContinues (double previousStartPpq, double previousSeconds, double slowestBpm, double fastestBpm,
-                        double startPpq) noexcept;
+/** True when a block starting at `startPpq` continues the previous one, which the clock
+    expected to end at `expectedEndPpq` after `previousSeconds` at `previousBpm`: the host
+    may have played it at any tempo between `slowestBpm` and `fastestBpm`, and its
+    positions may wobble. */
+bool playHeadContinues (double expectedEndPpq, double previousSeconds, double previousBpm, double slowestBpm,
+                        double fastestBpm, double startPpq) noexcept;
 
 class PlayHeadFollower
 {
@@ -32,27 +32,36 @@ public:
         double ppq = 0.0;
         bool hasBpm = false;
         double bpm = 0.0;
+        bool looping = false;   // with the loop's start and end, when the host reports them
+        double loopStart = 0.0, loopEnd = 0.0;
     };
 
-    /** How the auto walk's clock runs through one block. */
+    enum class Motion
+    {
+        continues,   // the previous block led here (or both ran on the clock's own time)
+        relocated,   // synced after a synced block, but the host moved the play head
+        resumed,     // back on the host's positions after running on the clock's own time
+        standing     // playing, but the position has not moved since the previous block
+    };
+
+    /** How the auto walk's clock runs through one block. The timeline is the host's quarter
+        notes while it plays and reports a position (synced), the clock's own otherwise,
+        going on from where the last block ended at the last tempo known. */
     struct Block
     {
-        bool synced = false;         // playing with a position: ticks fall on the host's grid
-        SyncedBlock span;            // the positions the block covers, when synced
-        double bpm = 120.0;          // the tempo the block plays at
-        bool continues = false;      // synced, and the previous block was synced and led here
-        bool relocated = false;      // synced after a synced block, but the host moved the play head
-        double jumpQuarters = 0.0;   // the move, from where the previous block's end was put
-
-        /** Quarter notes per sample at this block's tempo. */
-        double quartersPerSample (double sampleRate) const noexcept { return bpm / 60.0 / sampleRate; }
+        bool synced = false;
+        Motion motion = Motion::continues;
+        double startPpq = 0.0;            // the timeline at the block's first sample
+        double quartersPerSample = 0.0;   // at the block's tempo
+        double bpm = 120.0;
+        double jumpQuarters = 0.0;        // relocated or resumed: the move, from where the previous block's end was put
+        double loopStart = 0.0, loopLength = 0.0;   // the loop the host tells (length 0: none)
+        bool wrapsInside = false;                   // the host wraps that loop inside this block
+        bool wrappedToLoopStart = false;   // relocated by the loop the host tells: from its end to its start
+        double unwrapQuarters = 0.0;   // the host did not wrap inside the previous block as expected (its tempo fell): the loop lengths to add back
     };
 
     Block begin (const Report& report, int numSamples, double sampleRate) noexcept;
-
-    /** The last tempo the host reported, or the one measured from its positions when it
-        reports none; 120 until either is known. */
-    double tempo() const noexcept { return bpm; }
 
 private:
     void measureTempo (double startPpq) noexcept;
@@ -71,7 +80,8 @@ private:
 
     double elapsedSeconds = 0.0;   // counted by this follower, across every block
     bool previousSynced = false;
-    double previousStart = 0.0, previousEnd = 0.0, previousSeconds = 0.0, previousBpm = 120.0;
-    double bpm = 120.0;
+    double previousStart = 0.0, previousEnd = 0.0, previousSeconds = 0.0;
+    double previousUnwrappedEnd = 0.0;   // where the previous block ended had the host not wrapped its loop
+    double bpm = 120.0;   // the host's last reported tempo, or one measured from its positions
 };
 } // namespace velloran

@@ -182,8 +182,7 @@ public:
     int autoWalkState = Off;
     int autoWalkStep = 0;
     int autoWalkNote = -1, autoWalkChannel = 1, autoWalkVelocity = 100;
-    velloran::SyncedPhase syncedPhase;   // the synced clock's phase
-    double samplesSinceStep = 0.0;       // the free clock's phase; kept by the synced clock too
+    velloran::TickPhase tickPhase;   // where the walk stands on the grid
     velloran::PlayHeadFollower playHeadFollower;
 
     // Sustain pedal holding the anchor, owned by the audio thread.
@@ -244,6 +243,9 @@ private:
     void runAutoWalkClock (int fromSample, int toSample);
     void finishAutoWalkBlock();
     void resetAutoWalkPhase();
+    void wrapLoopAt (int sample);
+    double clockPpqAt (int sample) const noexcept;
+    velloran::TickGrid tickGrid() const;
     void playAutoWalkTick (int step, int position);
 
     // Auto walk state updates made by the note handlers.
@@ -287,12 +289,16 @@ private:
 
     // The auto walk clock's view of the current block (audio thread only).
     velloran::PlayHeadFollower::Block clockBlock;
+    double pieceStartPpq = 0.0;   // the timeline at pieceStartSample: the block's start, or a loop's wrap inside it
+    int pieceStartSample = 0;
+    double freeGridOrigin = 0.0;  // where the clock's own grid lies while no position is reported
     int clockPosition = 0;
     int clockBlockLength = 0;
-    juce::int64 blockStartSample = 0;                  // samples the clock saw before this block
-    juce::int64 lastTickSample = -(juce::int64 (1) << 40);   // the last tick (or the walk's start)
-    double fastestBpmSinceTick = 120.0;                      // the fastest tempo a block reported since then
     int ticksLeftInBlock = 0;
+    juce::int64 blockStartSample = 0;   // samples the clock saw before this block
+    static constexpr juce::int64 longAgo = -(juce::int64 (1) << 40);
+    juce::int64 lastNoteSample = longAgo;   // the walk's last note (a tick, or the key that started or stepped it)
+    double fastestBpmSinceNote = 120.0;     // the fastest tempo a block reported since then
 
     bool toneOn = true;     // the test-tone switch as this block sees it
     bool bypassed = false;  // the last block was the host's bypassed one

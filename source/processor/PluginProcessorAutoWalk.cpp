@@ -73,12 +73,28 @@ void PluginProcessor::releaseAutoWalk()
 
 void PluginProcessor::resetAutoWalkPhase()
 {
-    // The clock has been run up to the note that starts or steps the walk, so both phases
-    // count from that note's own sample: no tick can come before it.
-    syncedPhase.clear();
-    samplesSinceStep = 0.0;
-    lastTickSample = blockStartSample + clockPosition;
-    fastestBpmSinceTick = clockBlock.bpm;
+    // The clock has been run up to the note that starts or steps the walk. That note stands
+    // for the grid line nearest it, so the next tick is the line after; the clock's own
+    // grid (no position reported) starts at the note. A count-in standing still is no
+    // musical time: the first line the position moves onto still sounds.
+    lastNoteSample = blockStartSample + clockPosition;
+    fastestBpmSinceNote = clockBlock.bpm;
+    const double here = clockPpqAt (clockPosition);
+
+    if (clockBlock.motion == velloran::PlayHeadFollower::Motion::standing)
+    {
+        tickPhase.standFor (tickGrid().lineBefore (here));
+        lastNoteSample = longAgo;
+    }
+    else if (clockBlock.synced)
+    {
+        tickPhase.standFor (tickGrid().lineNearest (here));
+    }
+    else
+    {
+        freeGridOrigin = here;
+        tickPhase.standFor (here);
+    }
 }
 
 void PluginProcessor::beginAutoWalkBlock (const PositionInfo& position, int numSamples)
@@ -105,31 +121,64 @@ void PluginProcessor::beginAutoWalkBlock (const PositionInfo& position, int numS
             report.hasBpm = true;
             report.bpm = *bpm;
         }
+
+        if (const auto loop = position->getLoopPoints(); loop.hasValue() && position->getIsLooping())
+        {
+            report.looping = true;
+            report.loopStart = loop->ppqStart;
+            report.loopEnd = loop->ppqEnd;
+        }
     }
 
-    const double sampleRate = getSampleRate();
-    clockBlock = playHeadFollower.begin (report, numSamples, sampleRate);
-    fastestBpmSinceTick = std::max (fastestBpmSinceTick, clockBlock.bpm);
+    // A sample of the previous block: where it ended is known to within one.
+    const double previousSample = clockBlock.quartersPerSample;
+    clockBlock = playHeadFollower.begin (report, numSamples, getSampleRate());
+    fastestBpmSinceNote = std::max (fastestBpmSinceNote, clockBlock.bpm);
+    pieceStartPpq = clockBlock.startPpq;
+    pieceStartSample = 0;
 
     if (! clockBlock.synced)
         return;
 
-    const double start = clockBlock.span.startPpq;
-    const double wobbleQuarters = velloran::playHeadWobbleSeconds * clockBlock.bpm / 60.0;
+    freeGridOrigin = 0.0;   // should the position go, the clock's own time goes on on the host's grid
+    const auto grid = tickGrid();
+    // A line the reported position may have wobbled past, up to half a tick, may not have
+    // been reached yet.
+    const double wobbleQuarters = std::min (velloran::playHeadWobbleSeconds * clockBlock.bpm / 60.0, grid.tickQuarters / 2.0);
+    using Motion = velloran::PlayHeadFollower::Motion;
 
-    if (clockBlock.relocated && syncedPhase.seeded)
+    switch (clockBlock.motion)
     {
-        // A loop or a jump of the play head: the grid continues from where it now stands,
-        // instead of waiting for the old position or playing every line jumped over.
-        syncedPhase.relocateTo (start, clockBlock.jumpQuarters, tickQuarters(), wobbleQuarters);
-    }
-    else if (! clockBlock.continues)
-    {
-        // Back on the host's grid after running free (no position, or stopped): the next
-        // tick is the first grid line at or after this block's start, no sooner than half a
-        // tick after the last free-running one, and no line of the stretch is played late.
-        syncedPhase.seedAt (start - samplesSinceStep * clockBlock.quartersPerSample (sampleRate));
-        syncedPhase.relocateTo (start, 0.0, tickQuarters(), wobbleQuarters);
+        case Motion::continues:
+            // The host's tempo fell before it reached the loop's end: the lines after the
+            // wrap came early, as any line does when the tempo falls, and are not played
+            // again when the host gets there.
+            tickPhase.lastLine += clockBlock.unwrapQuarters;
+            break;
+
+        case Motion::relocated:
+            // A loop or a jump: the grid goes on from where the play head now stands, with
+            // every line from there, however soon after the last tick before the move.
+            if (clockBlock.wrappedToLoopStart)
+                tickPhase.relocate (grid, clockBlock.loopStart, -clockBlock.loopLength, 0.0, previousSample);
+            else
+                tickPhase.relocate (grid, clockBlock.startPpq, clockBlock.jumpQuarters, wobbleQuarters, previousSample);
+            lastNoteSample = longAgo;
+            break;
+
+        case Motion::resumed:
+            // Back on the host's positions after running on the clock's own time: the last
+            // tick stands for the host's line nearest it, so no line comes twice, and the
+            // next is the first at or after the position (less its wobble): the clock's own
+            // time was a guess, and no line of it is played late.
+            if (tickPhase.known)
+                tickPhase.standFor (std::max (grid.lineNearest (tickPhase.lastLine + clockBlock.jumpQuarters),
+                                              grid.lineBefore (clockBlock.startPpq - wobbleQuarters)));
+            break;
+
+        case Motion::standing:
+            tickPhase.standFor (grid.lineBefore (clockBlock.startPpq));
+            break;
     }
 }
 
@@ -138,15 +187,41 @@ double PluginProcessor::tickQuarters() const
     return velloran::tickLengthInQuarters (getAutoWalkSpeed(), getAutoWalkUnit());
 }
 
+velloran::TickGrid PluginProcessor::tickGrid() const
+{
+    return { tickQuarters(), clockBlock.synced ? 0.0 : freeGridOrigin };
+}
+
+double PluginProcessor::clockPpqAt (int sample) const noexcept
+{
+    return pieceStartPpq + (sample - pieceStartSample) * clockBlock.quartersPerSample;
+}
+
+void PluginProcessor::wrapLoopAt (int sample)
+{
+    // The host plays the loop from this sample on, its start included, however far past
+    // the start the sample lies: a relocation inside the block.
+    const double loopEnd = clockBlock.loopStart + clockBlock.loopLength;
+    pieceStartPpq = clockBlock.loopStart + std::fmod (clockPpqAt (sample) - clockBlock.loopStart, clockBlock.loopLength);
+    pieceStartSample = sample;
+
+    // A hair short of the end is the start (rounding), so that the next wrap lies a sample on.
+    if (pieceStartPpq > loopEnd - velloran::TickGrid::tolerance)
+        pieceStartPpq -= clockBlock.loopLength;
+    tickPhase.relocate (tickGrid(), clockBlock.loopStart, -clockBlock.loopLength, 0.0);
+    lastNoteSample = longAgo;
+}
+
 void PluginProcessor::runAutoWalkClock (int fromSample, int toSample)
 {
-    if (! autoWalkOwnsSteps() || toSample <= fromSample)
+    const double qps = clockBlock.quartersPerSample;
+
+    if (toSample <= fromSample || ! (qps > 0.0))
         return;
 
-    const double sampleRate = getSampleRate();
-
-    if (sampleRate <= 0.0)
-        return;
+    // The timeline follows the host's loop whether or not the walk ticks, so that a walk
+    // starting later in the block starts on the right line.
+    const bool ticking = autoWalkOwnsSteps() && clockBlock.motion != velloran::PlayHeadFollower::Motion::standing;
 
     // A tick standing for several grid lines walks the steps of all of them.
     const auto playTick = [this] (int position, int lines)
@@ -154,34 +229,52 @@ void PluginProcessor::runAutoWalkClock (int fromSample, int toSample)
         flushDeferredNoteOffsDueBy (position);
         const int offset = velloran::pitchWheelStepOffset (pitchWheelValue, velloran::countEnabledKeys (currentKeys()));
         playAutoWalkTick ((autoWalkStep + offset) * lines, position);
-        lastTickSample = blockStartSample + position;
-        fastestBpmSinceTick = clockBlock.bpm;
+        lastNoteSample = blockStartSample + position;
+        fastestBpmSinceNote = clockBlock.bpm;
     };
 
-    const double tickSamples = tickQuarters() / clockBlock.quartersPerSample (sampleRate);
-
-    if (clockBlock.synced)
+    while (fromSample < toSample)
     {
-        // No tick less than half a tick after the previous one, at the fastest tempo played
-        // since: after a jump or a wobble the positions alone cannot tell.
-        const double fastestTickSamples = tickQuarters() / (fastestBpmSinceTick / 60.0 / sampleRate);
-        const double notBefore = (double) (lastTickSample - blockStartSample) + fastestTickSamples / 2.0;
-        velloran::forEachSyncedTick (syncedPhase, clockBlock.span, fromSample, toSample, tickQuarters(), ticksLeftInBlock,
-                                     notBefore, playTick);
-        return;
-    }
+        int pieceEnd = toSample;
+        bool wraps = false;
+        double wrapPpq = std::numeric_limits<double>::infinity();
 
-    velloran::forEachFreeRunningTick (samplesSinceStep, tickSamples, toSample - fromSample, ticksLeftInBlock,
-                                      [&playTick, fromSample] (int position) { playTick (fromSample + position, 1); });
+        if (const double loopEnd = clockBlock.loopStart + clockBlock.loopLength; clockBlock.loopLength > 0.0 && clockPpqAt (fromSample) < loopEnd)
+        {
+            // The loop's end is the next pass's start, not a line of this one, also where
+            // the host splits the block there.
+            wrapPpq = loopEnd - velloran::TickGrid::tolerance;
+            const double untilWrap = std::ceil ((loopEnd - clockPpqAt (fromSample)) / qps - velloran::TickGrid::tolerance);
+
+            if (clockBlock.wrapsInside && untilWrap < (double) (toSample - fromSample))
+            {
+                pieceEnd = fromSample + (int) untilWrap;
+                wraps = true;
+            }
+        }
+
+        // The guard: half a tick after the walk's last note, at the fastest tempo played
+        // since (the tempo may have fallen between two blocks).
+        const auto grid = tickGrid();
+        const double notBefore = (double) (lastNoteSample - blockStartSample)
+                               + grid.tickQuarters / 2.0 / (fastestBpmSinceNote / 60.0 / getSampleRate());
+        if (ticking)
+            velloran::forEachTick (tickPhase, grid, { clockPpqAt (fromSample), qps, fromSample, pieceEnd, wrapPpq }, notBefore,
+                                   ticksLeftInBlock, playTick);
+
+        if (wraps)
+            wrapLoopAt (pieceEnd);
+
+        fromSample = pieceEnd;
+    }
 }
 
 void PluginProcessor::finishAutoWalkBlock()
 {
-    // The free clock's phase follows the synced one, for a stretch without a position; a
-    // line played late (passed between blocks) counts from when it sounded.
-    if (clockBlock.synced && syncedPhase.seeded && getSampleRate() > 0.0)
-        samplesSinceStep = std::min ((clockBlock.span.endPpq - syncedPhase.lastTickPpq) / clockBlock.quartersPerSample (getSampleRate()),
-                                     (double) (blockStartSample + clockBlockLength - lastTickSample));
+    // A wrap right at the block's end is the last of the block's wraps: the next block
+    // goes on from the loop's start.
+    if (clockBlock.wrapsInside && clockPpqAt (clockBlockLength) >= clockBlock.loopStart + clockBlock.loopLength - velloran::TickGrid::tolerance)
+        wrapLoopAt (clockBlockLength);
 
     if (! autoWalkEnabled && autoWalkState != Off)
     {
