@@ -246,7 +246,8 @@ BENCHMARK (BM_KeyboardPaintWithTrail)->Arg (12)->Arg (71)->Unit (benchmark::kMic
 // window gathers them. The time is that work alone; the rest of each 33 ms is slept.
 // cpuPercent is the average share of one core, worstTickMs the longest tick (wall clock,
 // so a tick the scheduler interrupts counts whole), worstTickCpuMs the longest in CPU time
-// of this thread; paintedPercent is the share of the window painted, on average.
+// of this thread; paintedPercent is the share of the window painted, on average, and
+// paintedRectangles how many rectangles that area was made of.
 void BM_BusyWindowTick (benchmark::State& state)
 {
     using clock = std::chrono::steady_clock;
@@ -277,7 +278,7 @@ void BM_BusyWindowTick (benchmark::State& state)
 
     auto nextTick = clock::now();
     int step = 0, tick = 0;
-    double totalMs = 0.0, worstMs = 0.0, worstCpuMs = 0.0, paintedPixels = 0.0;
+    double totalMs = 0.0, worstMs = 0.0, worstCpuMs = 0.0, paintedPixels = 0.0, paintedRectangles = 0.0;
 
     for (auto _ : state)
     {
@@ -313,6 +314,8 @@ void BM_BusyWindowTick (benchmark::State& state)
         for (const auto& r : painted)
             paintedPixels += (double) r.getWidth() * r.getHeight();
 
+        paintedRectangles += painted.getNumRectangles();
+
         state.SetIterationTime (tickMs / 1000.0);
         totalMs += tickMs;
         worstMs = std::max (worstMs, tickMs);
@@ -324,6 +327,7 @@ void BM_BusyWindowTick (benchmark::State& state)
     state.counters["worstTickCpuMs"] = worstCpuMs;
     state.counters["paintedPercent"] = 100.0 * paintedPixels / (double) state.iterations()
                                        / (double) (editor->getWidth() * editor->getHeight());
+    state.counters["paintedRectangles"] = paintedRectangles / (double) state.iterations();
     state.counters["trailPoints"] = (double) keyboard->getGhostTrail().size();
     state.SetLabel (juce::String (editor->getWidth()).toStdString() + " x " + juce::String (editor->getHeight()).toStdString());
 }
