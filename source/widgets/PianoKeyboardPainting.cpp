@@ -56,10 +56,17 @@ void PianoKeyboard::paint (juce::Graphics& g)
     if (! paintKeyLayerFromCache (g))
         paintKeyLayer (g);
 
-    paintTrail (g);
+    // The trail and cursor lie within their own area: a clip of that one rectangle spares
+    // the renderer cutting each stroke to the window's whole repaint region.
+    const juce::Graphics::ScopedSaveState state (g);
 
-    if (isCursorShown())
-        paintCursor (g);
+    if (g.reduceClipRegion (animationArea()))
+    {
+        paintTrail (g);
+
+        if (isCursorShown())
+            paintCursor (g);
+    }
 }
 
 void PianoKeyboard::paintKeyLayer (juce::Graphics& g) const
