@@ -124,12 +124,7 @@ void PluginEditor::refreshDirectionIndicators()
     // Repainted whenever the tint changes, the last step down to none included, so that no
     // faint tint is left behind when the flash ends.
     auto showTint = [] (FigmaElement& indicator, juce::Colour tint) {
-        if (indicator.overlayColour != tint)
-        {
-            indicator.overlayColour = tint;
-            indicator.repaint();
-        }
-
+        indicator.setOverlayColour (tint);
         indicator.setVisible (true);
     };
 
