@@ -6,7 +6,8 @@
 // - painting the on-screen keyboard alone, and with the longest cursor trail a fast walk
 //   leaves (octave and full-width swings);
 // - a busy window: auto walk at 32nd triplets and 180 bpm with the test tone glowing, the
-//   cursor gliding and its trail fading, in real time at 1200 x 621.
+//   cursor gliding and its trail fading, in real time at 800 x 414 and 1200 x 621, painting
+//   exactly what the window asks to repaint.
 
 #include "editor/PluginEditor.h"
 #include "support/RepaintCollector.h"
