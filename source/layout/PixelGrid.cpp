@@ -70,6 +70,21 @@ juce::Rectangle<int> startOnEvenPixels (juce::Point<int> origin, juce::Rectangle
 
     return pixels;
 }
+/** The image pixels (from `placement.pixels`' corner) that an area of the component
+    (component coordinates) touches, with a pixel to spare on each side. */
+juce::Rectangle<int> imagePixelsCovering (const PixelGridPlacement& placement, juce::Rectangle<int> area)
+{
+    // A pixel more on each side: the float arithmetic may round an edge either way.
+    const auto toPixel = [] (float coordinate, float scale, float offset, int start) {
+        return coordinate * scale + offset - (float) start;
+    };
+    const auto left = (int) std::floor (toPixel ((float) area.getX(), placement.scale.x, placement.offset.x, placement.pixels.getX())) - 1;
+    const auto top = (int) std::floor (toPixel ((float) area.getY(), placement.scale.y, placement.offset.y, placement.pixels.getY())) - 1;
+    const auto right = (int) std::ceil (toPixel ((float) area.getRight(), placement.scale.x, placement.offset.x, placement.pixels.getX())) + 1;
+    const auto bottom = (int) std::ceil (toPixel ((float) area.getBottom(), placement.scale.y, placement.offset.y, placement.pixels.getY())) + 1;
+    return juce::Rectangle<int>::leftTopRightBottom (left, top, right, bottom);
+}
+
 } // namespace
 
 DeviceMapping deviceMappingOf (const juce::Component& component, float contextScale)
@@ -129,19 +144,6 @@ void renderOnPixelGrid (juce::Image& image, const PixelGridPlacement& placement,
     g.addTransform (juce::AffineTransform::scale (placement.scale.x, placement.scale.y)
                         .translated (placement.offset - placement.pixels.getPosition().toFloat()));
     paint (g);
-}
-
-juce::Rectangle<int> imagePixelsCovering (const PixelGridPlacement& placement, juce::Rectangle<int> area)
-{
-    // A pixel more on each side: the float arithmetic may round an edge either way.
-    const auto toPixel = [] (float coordinate, float scale, float offset, int start) {
-        return coordinate * scale + offset - (float) start;
-    };
-    const auto left = (int) std::floor (toPixel ((float) area.getX(), placement.scale.x, placement.offset.x, placement.pixels.getX())) - 1;
-    const auto top = (int) std::floor (toPixel ((float) area.getY(), placement.scale.y, placement.offset.y, placement.pixels.getY())) - 1;
-    const auto right = (int) std::ceil (toPixel ((float) area.getRight(), placement.scale.x, placement.offset.x, placement.pixels.getX())) + 1;
-    const auto bottom = (int) std::ceil (toPixel ((float) area.getBottom(), placement.scale.y, placement.offset.y, placement.pixels.getY())) + 1;
-    return juce::Rectangle<int>::leftTopRightBottom (left, top, right, bottom);
 }
 
 void drawFromPixelGrid (juce::Graphics& g, const juce::Image& image, const PixelGridPlacement& placement)

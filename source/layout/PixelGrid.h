@@ -65,10 +65,6 @@ juce::Image renderOnPixelGrid (const PixelGridPlacement& placement, const std::f
 /** The same into `image`, whose pixels are reused when it already has the placement's size. */
 void renderOnPixelGrid (juce::Image& image, const PixelGridPlacement& placement, const std::function<void (juce::Graphics&)>& paint);
 
-/** The image pixels (from `placement.pixels`' corner) that an area of the component
-    (component coordinates) touches, with a pixel to spare on each side. */
-juce::Rectangle<int> imagePixelsCovering (const PixelGridPlacement& placement, juce::Rectangle<int> area);
-
 /** Copies an image made by `renderOnPixelGrid` into `g` (set up in the component's
     coordinates) pixel for pixel, at full opacity. */
 void drawFromPixelGrid (juce::Graphics& g, const juce::Image& image, const PixelGridPlacement& placement);

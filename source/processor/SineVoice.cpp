@@ -2,6 +2,7 @@
 
 #include "JuceCompat.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velloran
