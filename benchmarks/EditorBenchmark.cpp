@@ -6,9 +6,11 @@
 // - painting the on-screen keyboard alone, and with the longest cursor trail a fast walk
 //   leaves (octave and full-width swings);
 // - a busy window: auto walk at 32nd triplets and 180 bpm with the test tone glowing, the
-//   cursor gliding and its trail fading, in real time at 1200 x 621.
+//   cursor gliding and its trail fading, in real time at 800 x 414 and 1200 x 621, painting
+//   exactly what the window asks to repaint.
 
 #include "editor/PluginEditor.h"
+#include "support/RepaintCollector.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,8 +19,29 @@
 #include <cstdlib>
 #include <thread>
 
+#include <time.h>
+
+// Under valgrind --tool=callgrind --collect-atstart=no, only the busy window's ticks are
+// counted; elsewhere these do nothing.
+#if __has_include(<valgrind/callgrind.h>)
+ #include <valgrind/callgrind.h>
+ #define VELLORAN_COUNT_TICK_BEGIN() CALLGRIND_TOGGLE_COLLECT
+ #define VELLORAN_COUNT_TICK_END() CALLGRIND_TOGGLE_COLLECT
+#else
+ #define VELLORAN_COUNT_TICK_BEGIN()
+ #define VELLORAN_COUNT_TICK_END()
+#endif
+
 namespace
 {
+/** This thread's CPU time: what a tick costs whatever else the machine runs meanwhile. */
+double threadCpuMs()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
+}
+
 void paintInto (juce::Component& component, juce::Image& image, juce::Rectangle<int> area)
 {
     juce::Graphics g (image);
@@ -220,9 +243,12 @@ BENCHMARK (BM_KeyboardPaintWithTrail)->Arg (12)->Arg (71)->Unit (benchmark::kMic
 // The busy window in real time: every 33 ms the walk (32nd triplets at 180 bpm, two keys
 // held, the test tone on) has moved on by its steps, swinging across three octaves; one
 // iteration is the editor's refresh tick, the keyboard's two 16 ms animation ticks of that
-// time, and the paint of everything they repaint (keyboard, indicators, glow). The time is
-// that work alone; the rest of each 33 ms is slept. cpuPercent is the average share of one
-// core, worstTickMs the longest tick.
+// time, and the paint of exactly the areas they asked to repaint, gathered as a host's
+// window gathers them. The time is that work alone; the rest of each 33 ms is slept.
+// cpuPercent is the average share of one core, worstTickMs the longest tick (wall clock,
+// so a tick the scheduler interrupts counts whole), worstTickCpuMs the longest in CPU time
+// of this thread; paintedPercent is the share of the window painted, on average, and
+// paintedRectangles how many rectangles that area was made of.
 void BM_BusyWindowTick (benchmark::State& state)
 {
     using clock = std::chrono::steady_clock;
@@ -231,7 +257,7 @@ void BM_BusyWindowTick (benchmark::State& state)
     PluginProcessor processor;
     processor.setRateAndBufferSizeDetails (48000.0, 512);
     processor.prepareToPlay (48000.0, 512);
-    processor.userSettings.windowWidth = 1200;
+    processor.userSettings.windowWidth = (int) state.range (0);
     processor.synthEnabled = true;
     processor.autoWalkEnabled = true;
     *processor.autoWalkSpeedParam = 5;
@@ -246,24 +272,14 @@ void BM_BusyWindowTick (benchmark::State& state)
     }
 
     std::unique_ptr<PluginEditor> editor (dynamic_cast<PluginEditor*> (processor.createEditor()));
+    velloran::test::RepaintCollector window (*editor);
     juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
-    paintInto (*editor, image, image.getBounds());
-
+    window.paintPending (image);
     auto* keyboard = editor->getKeyboard();
-    auto areaOf = [&] (juce::Component* c) { return editor->getLocalArea (c, c->getLocalBounds()); };
-    auto* renderer = editor->getRenderer();
-    juce::RectangleList<int> repainted;
-    repainted.add (areaOf (keyboard));
-    repainted.add (areaOf (editor->getTestToneGlow()));
 
-    // Where the indicators can be: the row they sit in, the keyboard's width.
-    const auto indicatorRow = areaOf (renderer->findElement ("walk_down"));
-    repainted.add (indicatorRow.withX (areaOf (keyboard).getX()).withWidth (areaOf (keyboard).getWidth()));
-
-    const auto start = clock::now();
-    auto nextTick = start;
-    int step = 0;
-    double totalMs = 0.0, worstMs = 0.0;
+    auto nextTick = clock::now();
+    int step = 0, tick = 0;
+    double totalMs = 0.0, worstMs = 0.0, worstCpuMs = 0.0, paintedPixels = 0.0, paintedRectangles = 0.0;
 
     for (auto _ : state)
     {
@@ -271,8 +287,9 @@ void BM_BusyWindowTick (benchmark::State& state)
         nextTick += tickLength;
 
         // What the audio thread has done since the last tick: the walk's steps, swinging
-        // up and down by whole octaves.
-        const double elapsedMs = std::chrono::duration<double, std::milli> (clock::now() - start).count();
+        // up and down by whole octaves. Counted in ticks, so that a slow tick (under a
+        // profiler, on a loaded machine) sees the same steps as a quick one.
+        const double elapsedMs = 33.0 * tick++;
 
         while (step * walkStepMs <= elapsedMs)
         {
@@ -285,24 +302,35 @@ void BM_BusyWindowTick (benchmark::State& state)
         }
 
         const auto tickStart = clock::now();
+        const double cpuStart = threadCpuMs();
+        VELLORAN_COUNT_TICK_BEGIN();
         editor->refreshNow();
         keyboard->timerCallback();
         keyboard->timerCallback();
-        {
-            juce::Graphics g (image);
-            g.reduceClipRegion (repainted);
-            editor->paintEntireComponent (g, true);
-        }
+        const auto painted = window.paintPending (image);
+        VELLORAN_COUNT_TICK_END();
+        const double cpuMs = threadCpuMs() - cpuStart;
         const double tickMs = std::chrono::duration<double, std::milli> (clock::now() - tickStart).count();
+
+        for (const auto& r : painted)
+            paintedPixels += (double) r.getWidth() * r.getHeight();
+
+        paintedRectangles += painted.getNumRectangles();
 
         state.SetIterationTime (tickMs / 1000.0);
         totalMs += tickMs;
         worstMs = std::max (worstMs, tickMs);
+        worstCpuMs = std::max (worstCpuMs, cpuMs);
     }
 
     state.counters["cpuPercent"] = 100.0 * totalMs / (double) state.iterations() / 33.0;
     state.counters["worstTickMs"] = worstMs;
+    state.counters["worstTickCpuMs"] = worstCpuMs;
+    state.counters["paintedPercent"] = 100.0 * paintedPixels / (double) state.iterations()
+                                       / (double) (editor->getWidth() * editor->getHeight());
+    state.counters["paintedRectangles"] = paintedRectangles / (double) state.iterations();
     state.counters["trailPoints"] = (double) keyboard->getGhostTrail().size();
+    state.SetLabel (juce::String (editor->getWidth()).toStdString() + " x " + juce::String (editor->getHeight()).toStdString());
 }
-BENCHMARK (BM_BusyWindowTick)->UseManualTime()->Iterations (150)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_BusyWindowTick)->Arg (800)->Arg (1200)->UseManualTime()->Iterations (150)->Unit (benchmark::kMillisecond);
 } // namespace

@@ -28,6 +28,10 @@ void PluginEditor::wireKeyboard (FigmaElement& layoutKeyboard)
     for (size_t pc = 0; pc < 12; ++pc)
         keyboard->keyStates[pc] = processorRef.keyStates[pc];
 
+    // The notes already held show from the first paint, which draws the key layer once,
+    // instead of on the first tick, which would draw it again. The walk's steps are left
+    // to the tick, which flashes them.
+    keyboard->setWalkState (asList (processorRef.getPressedNotes()), processorRef.firstInputNote, -1, 0);
     keyboard->repaint();
 
     // A handle drag writes only the end it moves: the other end may have been changed by
@@ -120,12 +124,7 @@ void PluginEditor::refreshDirectionIndicators()
     // Repainted whenever the tint changes, the last step down to none included, so that no
     // faint tint is left behind when the flash ends.
     auto showTint = [] (FigmaElement& indicator, juce::Colour tint) {
-        if (indicator.overlayColour != tint)
-        {
-            indicator.overlayColour = tint;
-            indicator.repaint();
-        }
-
+        indicator.setOverlayColour (tint);
         indicator.setVisible (true);
     };
 

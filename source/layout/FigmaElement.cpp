@@ -44,7 +44,7 @@ FigmaElement::FigmaElement()
 
     // A scaled window would otherwise resample pictures and shadows and fill every path
     // again whenever anything near the element is repainted.
-    setCachedComponentImage (new PrescaledLayer (*this, [this] (juce::Graphics& g) { paintLayers (g); },
+    setCachedComponentImage (new PrescaledLayer (*this, [this] (juce::Graphics& g) { paintLayers (g, ! drawsOverlayLast()); },
                                                  [this] { return paintedArea(); }));
 }
 

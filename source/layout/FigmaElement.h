@@ -40,7 +40,7 @@ public:
     std::vector<std::unique_ptr<juce::Drawable>> svgFrames;
     juce::Typeface::Ptr typeface;   // null: the framework's default typeface
 
-    juce::Colour overlayColour;     // tint over the content, set at run time
+    juce::Colour overlayColour;     // tint over the content, set at run time (setOverlayColour)
 
     // Interaction state.
     int currentFrame = 0;
@@ -64,6 +64,12 @@ public:
         and 6; others are left alone) and repaints when it changed. */
     void updateFrame();
 
+    /** Sets the tint over the content and repaints for it. When the tint is the last thing
+        the element draws (no outline, no text, full opacity) it is drawn over the copied
+        layers instead of into them, so a tint that changes on every tick (a fading flash)
+        does not draw the element anew each time. */
+    void setOverlayColour (juce::Colour tint);
+
     /** True when the element has an image, raster frames or vector frames. */
     bool hasPicture() const;
 
@@ -82,9 +88,12 @@ public:
     void mouseExit (const juce::MouseEvent&) override;
 
 private:
-    /** Every layer, from the backdrop up to the text; `paint` copies them from the
-        prescaled layer (layout/PrescaledLayer.h) when it has one. */
-    void paintLayers (juce::Graphics&);
+    /** Every layer, from the backdrop up to the text (the overlay tint left out when
+        `withOverlay` is false); `paint` copies them from the prescaled layer
+        (layout/PrescaledLayer.h) when it has one. */
+    void paintLayers (juce::Graphics&, bool withOverlay);
+    /** The tint is drawn last, so it can go over the copied layers. */
+    bool drawsOverlayLast() const;
 
     void setHoveredState (bool isHovered, bool clearPress);
     bool containsScreenPoint (juce::Point<int> screenPoint) const;

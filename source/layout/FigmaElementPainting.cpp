@@ -87,9 +87,39 @@ juce::Rectangle<int> textRectangleOf (const FigmaElement& element, const juce::F
 void FigmaElement::paint (juce::Graphics& g)
 {
     if (auto* layer = dynamic_cast<PrescaledLayer*> (getCachedComponentImage()))
+    {
         layer->draw (g);
+
+        if (drawsOverlayLast())
+            paintFill (g, getLocalBounds().toFloat(), overlayColour);
+    }
     else
-        paintLayers (g);
+    {
+        paintLayers (g, true);
+    }
+}
+
+bool FigmaElement::drawsOverlayLast() const
+{
+    const bool outlined = ! strokeColour.isTransparent() && strokeWeight > 0.0f;
+    return ! outlined && ! drawsText (*this) && opacity >= 1.0f;
+}
+
+void FigmaElement::setOverlayColour (juce::Colour tint)
+{
+    if (tint == overlayColour)
+        return;
+
+    overlayColour = tint;
+    auto* parent = getParentComponent();
+
+    // Asked of the parent, the repaint leaves this element's copied layers valid (only a
+    // repaint of the whole element makes them stale), which is right when they do not
+    // hold the tint.
+    if (drawsOverlayLast() && parent != nullptr && ! isTransformed())
+        parent->repaint (getBoundsInParent());
+    else
+        repaint();
 }
 
 juce::Rectangle<int> FigmaElement::paintedArea() const
@@ -115,7 +145,7 @@ juce::Rectangle<int> FigmaElement::paintedArea() const
     return area;
 }
 
-void FigmaElement::paintLayers (juce::Graphics& g)
+void FigmaElement::paintLayers (juce::Graphics& g, bool withOverlay)
 {
     const auto area = getLocalBounds().toFloat();
     const bool faded = opacity < 1.0f;
@@ -129,7 +159,9 @@ void FigmaElement::paintLayers (juce::Graphics& g)
     paintDropShadow (g);
     paintContent (g, opacity);
     paintInnerShadow (g);
-    paintFill (g, area, overlayColour);
+    if (withOverlay)
+        paintFill (g, area, overlayColour);
+
     paintOutline (g, area);
     paintText (g);
 

@@ -70,6 +70,21 @@ juce::Rectangle<int> startOnEvenPixels (juce::Point<int> origin, juce::Rectangle
 
     return pixels;
 }
+/** The image pixels (from `placement.pixels`' corner) that an area of the component
+    (component coordinates) touches, with a pixel to spare on each side. */
+juce::Rectangle<int> imagePixelsCovering (const PixelGridPlacement& placement, juce::Rectangle<int> area)
+{
+    // A pixel more on each side: the float arithmetic may round an edge either way.
+    const auto toPixel = [] (float coordinate, float scale, float offset, int start) {
+        return coordinate * scale + offset - (float) start;
+    };
+    const auto left = (int) std::floor (toPixel ((float) area.getX(), placement.scale.x, placement.offset.x, placement.pixels.getX())) - 1;
+    const auto top = (int) std::floor (toPixel ((float) area.getY(), placement.scale.y, placement.offset.y, placement.pixels.getY())) - 1;
+    const auto right = (int) std::ceil (toPixel ((float) area.getRight(), placement.scale.x, placement.offset.x, placement.pixels.getX())) + 1;
+    const auto bottom = (int) std::ceil (toPixel ((float) area.getBottom(), placement.scale.y, placement.offset.y, placement.pixels.getY())) + 1;
+    return juce::Rectangle<int>::leftTopRightBottom (left, top, right, bottom);
+}
+
 } // namespace
 
 DeviceMapping deviceMappingOf (const juce::Component& component, float contextScale)
@@ -137,10 +152,21 @@ void drawFromPixelGrid (juce::Graphics& g, const juce::Image& image, const Pixel
     // image's own start: with the scales undone exactly, the framework sees a plain
     // translation and copies the pixels. The low resampling quality makes it round a
     // translation that float arithmetic left a hair away from a whole pixel.
+    //
+    // Only the image's pixels under the clip are handed over: the renderer's cost of a copy
+    // grows with the rows of the image it is given, however small the area repainted.
+    const auto visible = image.getBounds().getIntersection (imagePixelsCovering (placement, g.getClipBounds()));
+
+    if (visible.isEmpty())
+        return;
+
+    const auto part = visible == image.getBounds() ? image : image.getClippedImage (visible);
+
     juce::Graphics::ScopedSaveState state (g);
     g.setOpacity (1.0f);
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.drawImageTransformed (image, juce::AffineTransform::translation (placement.pixels.getPosition().toFloat() - placement.offset)
-                                       .scaled (1.0f / placement.scale.x, 1.0f / placement.scale.y));
+    g.drawImageTransformed (part, juce::AffineTransform::translation ((placement.pixels.getPosition() + visible.getPosition()).toFloat()
+                                                                      - placement.offset)
+                                      .scaled (1.0f / placement.scale.x, 1.0f / placement.scale.y));
 }
 } // namespace velloran

@@ -32,8 +32,24 @@ public:
     using juce::SynthesiserVoice::renderNextBlock;
 
 private:
+    /** Turns the phasor by one sample at the current rate, worked out again only when the
+        rate or the note changed. */
+    void updateStep();
+
+    /** Renders up to one chunk into `out`; returns how many samples the note lasted. */
+    int renderChunk (float* out, int numSamples) noexcept;
+
     double frequency = 440.0;
-    double phase = 0.0;   // in cycles, 0 … 1
+
+    // The phase as a point on the unit circle (cos, sin), turned by a fixed rotation each
+    // sample: a complex multiply in double precision costs far less than a sine, and its
+    // angle is exact to the last bit, so the pitch is the sine's. Rounding would make the
+    // radius wander by a few parts in 10^16 a sample; each block pulls it back to 1.
+    double phaseRe = 1.0, phaseIm = 0.0;
+    double stepRe = 1.0, stepIm = 0.0;
+    double stepRate = 0.0;     // the sample rate the step was worked out for
+    double stepFrequency = 0.0;
+
     float level = 0.0f;
     float velocity = 0.0f;
     juce::ADSR envelope;

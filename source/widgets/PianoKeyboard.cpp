@@ -7,6 +7,8 @@
 #include "widgets/PianoKeyboardKeyLayerCache.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace
 {
@@ -25,6 +27,11 @@ constexpr const char* spriteFiles[] = {
 
 constexpr int handleWidth = 14, handleHeight = 19;
 constexpr float markerSize = 14.0f, markerRaise = 16.5f;
+
+// How far a key's artwork can reach past its rectangle (the pressed frame's edge lies a
+// few units above the key; antialiasing a pixel beyond that), so that repainting a key
+// covers all it draws.
+constexpr int keyArtworkOverhang = 6;
 
 /** 0 … 11 for any note, negative ones included (a hand-made key list may hold anything). */
 int pitchClassOf (int note) noexcept
@@ -96,14 +103,21 @@ void PianoKeyboard::setWalkState (const std::vector<int>& heldNotes, int anchor,
 {
     std::set<int> held (heldNotes.begin(), heldNotes.end());
     const int newAnchor = held.empty() ? -1 : anchor;
-    // The editor pushes the walk state every 33 ms; an unchanged state repaints nothing.
-    bool changed = held != pressedNotes || newAnchor != anchorNote;
 
-    pressedNotes = std::move (held);
-    anchorNote = newAnchor;
+    // The editor pushes the walk state every 33 ms; an unchanged state repaints nothing,
+    // a changed one only the keys it changes (and the cursor, which shows only while a
+    // note is held).
+    if (held != pressedNotes || newAnchor != anchorNote)
+    {
+        auto oldHeld = std::exchange (pressedNotes, std::move (held));
+        const int oldAnchor = std::exchange (anchorNote, newAnchor);
+        repaintKeysChangedBy (oldHeld, oldAnchor);
+        repaintAnimation();
+    }
 
     // A new walk target flashes its direction even if the notes were released in the
-    // same block: the step did sound.
+    // same block: the step did sound. The flashes show outside the keyboard (the editor
+    // reads them), so they repaint nothing here.
     if (outputNote >= 0 && outputNote != previousOutputNote && direction != 0)
     {
         if (direction > 0)
@@ -111,14 +125,51 @@ void PianoKeyboard::setWalkState (const std::vector<int>& heldNotes, int anchor,
         else
             downFlash = 1.0f;
 
-        changed = true;
         startAnimation();
     }
 
     previousOutputNote = outputNote;
+}
 
-    if (changed)
-        repaint();
+void PianoKeyboard::repaintKeysChangedBy (const std::set<int>& oldHeld, int oldAnchor)
+{
+    // Without held notes no anchor shows, whatever the number says.
+    for (const auto& area : areaOfKeysChangedBetween (oldHeld, oldHeld.empty() ? -1 : oldAnchor,
+                                                      pressedNotes, pressedNotes.empty() ? -1 : anchorNote))
+        repaint (area);
+}
+
+juce::RectangleList<int> PianoKeyboard::areaOfKeysChangedBetween (const std::set<int>& heldBefore, int anchorShownBefore,
+                                                                   const std::set<int>& heldAfter, int anchorShownAfter) const
+{
+    juce::RectangleList<int> area;
+
+    auto addKey = [this, &area] (int note, bool withMarker) {
+        const auto* key = findKey (note);
+
+        if (key == nullptr)
+            return;
+
+        area.add (key->bounds.getSmallestIntegerContainer().expanded (keyArtworkOverhang));
+
+        if (withMarker)
+            area.add (getAnchorMarkerBounds (*key).getSmallestIntegerContainer().expanded (keyArtworkOverhang));
+    };
+
+    std::vector<int> changed;
+    std::set_symmetric_difference (heldBefore.begin(), heldBefore.end(), heldAfter.begin(), heldAfter.end(),
+                                   std::back_inserter (changed));
+
+    for (const int note : changed)
+        addKey (note, false);
+
+    if (anchorShownBefore != anchorShownAfter)
+    {
+        addKey (anchorShownBefore, true);
+        addKey (anchorShownAfter, true);
+    }
+
+    return area;
 }
 
 void PianoKeyboard::setCursorNote (int note)
@@ -164,7 +215,7 @@ void PianoKeyboard::setCursorNote (int note)
         lastTrailSample = { -1.0f, -1.0f };
     }
 
-    repaint();
+    repaintAnimation();
 }
 
 double PianoKeyboard::millisecondCounter() const

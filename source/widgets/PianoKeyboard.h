@@ -200,6 +200,21 @@ private:
     void paintCursor (juce::Graphics&) const;
     const juce::Drawable* frameFor (const Key&) const;
 
+    bool isCursorShown() const noexcept;
+    /** Where the trail and the cursor paint now, in keyboard coordinates (empty when
+        neither shows). */
+    juce::Rectangle<int> animationArea() const;
+    /** Repaints where the trail and cursor were last painted and where they paint now:
+        they move every tick over keys that do not. */
+    void repaintAnimation();
+    /** Repaints the keys whose look changed between two walk states (held notes, anchor
+        and its marker). */
+    void repaintKeysChangedBy (const std::set<int>& oldHeld, int oldAnchor);
+    /** Where the key layer differs between two sets of held notes and shown anchors (−1
+        for none): the keys pressed or let go, and the old and new anchor with its marker. */
+    juce::RectangleList<int> areaOfKeysChangedBetween (const std::set<int>& heldBefore, int anchorShownBefore,
+                                                       const std::set<int>& heldAfter, int anchorShownAfter) const;
+
     void advanceGlide();
     void leaveTrailPoint (juce::Point<float>);
     bool fadeTrail();
@@ -225,6 +240,7 @@ private:
     double glideStartTime = 0.0;
     juce::Point<float> lastTrailSample { -1.0f, -1.0f };
     std::vector<TrailPoint> ghostTrail;
+    juce::Rectangle<int> animationAreaShown;   // what the last repaint of the animation covered
 
     std::set<int> mouseNotes;
     int firstLatchedNote = -1;

@@ -275,16 +275,19 @@ bool PianoKeyboard::decayFlashes()
 
 void PianoKeyboard::timerCallback()
 {
-    auto animated = false;
+    auto moved = false;
 
     if (glideRunning)
     {
         advanceGlide();
-        animated = true;
+        moved = true;
     }
 
-    animated = fadeTrail() || animated;
-    animated = decayFlashes() || animated;
+    moved = fadeTrail() || moved;
+
+    // The flashes are shown by the editor, outside the keyboard: they keep the timer
+    // running but repaint nothing here.
+    const auto animated = decayFlashes() || moved;
 
     // A chord stays latched while Shift is held after the mouse button went up. The
     // realtime state asks the system where it can, so a Shift released over another
@@ -299,8 +302,9 @@ void PianoKeyboard::timerCallback()
             releaseMouseNotes();
     }
 
-    if (animated)
-        repaint();
-    else if (! keepLatchAlive)
+    if (moved)
+        repaintAnimation();
+
+    if (! animated && ! keepLatchAlive)
         stopTimer();
 }

@@ -23,6 +23,10 @@ constexpr float trailJoinDistanceSquared = 25.0f;
 constexpr float trailWidthPerSize = 7.0f;
 constexpr float trailHaloExtraWidth = 1.5f;
 
+// The cursor's outermost ring, and how far antialiasing reaches past a shape's edge.
+constexpr float cursorOuterRadius = 12.0f;
+constexpr int antialiasingMargin = 1;
+
 /** A colour's alpha byte from a float alpha: 0 at or below 0, 255 at or above 1. */
 juce::uint8 alphaByte (float alpha) noexcept
 {
@@ -52,10 +56,17 @@ void PianoKeyboard::paint (juce::Graphics& g)
     if (! paintKeyLayerFromCache (g))
         paintKeyLayer (g);
 
-    paintTrail (g);
+    // The trail and cursor lie within their own area: a clip of that one rectangle spares
+    // the renderer cutting each stroke to the window's whole repaint region.
+    const juce::Graphics::ScopedSaveState state (g);
 
-    if (cursorNote >= 0 && ! pressedNotes.empty() && cursorPosition.x >= 0.0f)
-        paintCursor (g);
+    if (g.reduceClipRegion (animationArea()))
+    {
+        paintTrail (g);
+
+        if (isCursorShown())
+            paintCursor (g);
+    }
 }
 
 void PianoKeyboard::paintKeyLayer (juce::Graphics& g) const
@@ -179,6 +190,45 @@ void PianoKeyboard::paintAnchorMarker (juce::Graphics& g) const
         anchorImage->drawWithin (g, getAnchorMarkerBounds (*key), juce::RectanglePlacement::centred, 1.0f);
 }
 
+bool PianoKeyboard::isCursorShown() const noexcept
+{
+    return cursorNote >= 0 && ! pressedNotes.empty() && cursorPosition.x >= 0.0f;
+}
+
+juce::Rectangle<int> PianoKeyboard::animationArea() const
+{
+    juce::Rectangle<float> area;
+
+    // Every point, joined or not, with the widest stroke its segments can have (the halo).
+    for (const auto& point : ghostTrail)
+    {
+        const auto halfWidth = 0.5f * (trailWidthPerSize * point.size + trailHaloExtraWidth);
+        const auto around = juce::Rectangle<float> (point.x - halfWidth, point.y - halfWidth, 2.0f * halfWidth, 2.0f * halfWidth);
+        area = area.isEmpty() ? around : area.getUnion (around);
+    }
+
+    if (isCursorShown())
+    {
+        const auto cursor = juce::Rectangle<float> (2.0f * cursorOuterRadius, 2.0f * cursorOuterRadius).withCentre (cursorPosition);
+        area = area.isEmpty() ? cursor : area.getUnion (cursor);
+    }
+
+    return area.isEmpty() ? juce::Rectangle<int>() : area.getSmallestIntegerContainer().expanded (antialiasingMargin);
+}
+
+void PianoKeyboard::repaintAnimation()
+{
+    // One rectangle around both: they overlap almost entirely from one tick to the next,
+    // and a clip of one rectangle costs the renderer far less than of several.
+    const auto area = animationArea();
+    const auto both = animationAreaShown.isEmpty() ? area : (area.isEmpty() ? animationAreaShown : area.getUnion (animationAreaShown));
+
+    if (! both.isEmpty())
+        repaint (both);
+
+    animationAreaShown = area;
+}
+
 void PianoKeyboard::paintTrail (juce::Graphics& g) const
 {
     // Neighbouring segments of the same fade (all those left in one animation tick) are
@@ -253,7 +303,7 @@ void PianoKeyboard::paintCursor (juce::Graphics& g) const
 
     // Glow, glow, dark ring, core: from the outside in.
     const Ring rings[] = {
-        { cursorBlue.withAlpha ((juce::uint8) 38), 12.0f },
+        { cursorBlue.withAlpha ((juce::uint8) 38), cursorOuterRadius },
         { cursorBlue.withAlpha ((juce::uint8) 76), 8.0f },
         { juce::Colour (0x99000000), 6.5f },
         { juce::Colour (0xff64c8ff), 4.5f }
