@@ -21,6 +21,11 @@ for i = 0, 9 do
 end
 if track:to_track ():playlist ():n_regions () < 1 then fail ("the track has no region") end
 
+-- Let the session settle (the butler reads the MIDI region ahead) before rendering: an
+-- export started at once now and then rendered silence.
+Session:request_locate (0, false, ARDOUR.LocateTransportDisposition.MustStop, ARDOUR.TransportRequestSource.TRS_UI)
+sleep (1)
+
 local tempo = os.getenv ("DAW_TEMPO")
 if tempo and tempo ~= "" then
 	local map = Temporal.TempoMap.fetch_writable ()
@@ -41,6 +46,7 @@ if not export:set_preset ("75969a1c-3133-4694-864b-a1fa50e43348") then fail ("no
 if not export:check_outputs () then fail ("the export has no outputs") end
 if not export:run_export () then fail ("the export failed") end
 
-Session:save_state ("", false, false, false, false, false)
-close_session ()
 print ("rendered", env ("DAW_OUT_DIR") .. "/" .. env ("DAW_OUT_NAME"))
+Session:save_state ("", false, false, false, false, false)
+print ("saved", env ("DAW_SESSION_DIR"))
+close_session ()

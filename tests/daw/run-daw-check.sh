@@ -53,7 +53,10 @@ lua() {
     local rc=0 log="$work/ardour7-lua.log"
     timeout 300 ardour7-lua "$@" > "$log" 2>&1 || rc=$?
     grep -v -e "Ignored format" -e "^MIDI Clock in" -e "^MTC in" "$log" || true
-    [ "$rc" -eq 0 ] || echo "(ardour7-lua exited with code $rc after the script)"
+    if [ "$rc" -ne 0 ]; then
+        echo "(ardour7-lua exited with code $rc; see $log)"
+        cp "$log" "$work/ardour7-lua-exit-$rc-$(date +%s%N).log"
+    fi
 }
 
 # new_session <dir> <plug-ins> <seconds> <midi file> attribute=value ...
@@ -70,13 +73,14 @@ new_session() {
     "$python" "$here/add_midi_region.py" "$dir/check.ardour" "$midi" "$seconds"
 }
 
-# render <dir> <out name> [tempo]
+# render <dir> <out name> [tempo]: renders and saves the session
 render() {
     local out
     out=$(DAW_SESSION_DIR="$1" DAW_SESSION_NAME=check DAW_OUT_DIR="$work/out" DAW_OUT_NAME="$2" \
         DAW_TEMPO="${3:-}" lua "$here/render.lua")
     echo "$out"
     grep -q "^rendered" <<<"$out" || { echo "FAIL: Ardour did not render $1"; exit 1; }
+    grep -q "^saved" <<<"$out" || { echo "FAIL: Ardour did not save $1 after rendering"; exit 1; }
 }
 
 state_attribute() {
