@@ -30,6 +30,17 @@ for entry in string.gmatch (env ("DAW_PLUGINS"), "[^,]+") do
 	index = index + 1
 end
 
+-- Connect the track's audio outputs to the master bus here: Ardour's auto-connect runs in a
+-- thread of its own and had now and then not yet connected the ports the plug-ins added when
+-- the session was saved, which then rendered silence.
+local outputs, master_inputs = track:output (), Session:master_out ():input ()
+for i = 0, 1 do
+	local port, target = outputs:audio (i), master_inputs:audio (i):name ()
+	if port:isnil () then fail ("the track has no audio output " .. (i + 1)) end
+	if not port:connected_to (target) then outputs:connect (port, target, nil) end
+	if not port:connected_to (target) then fail ("cannot connect the track to " .. target) end
+end
+
 local transpose = os.getenv ("DAW_TRANSPOSE")
 if transpose then
 	-- Ardour hands a VST3 plug-in's parameters over normalised to 0 .. 1.
@@ -45,5 +56,9 @@ if transpose then
 end
 
 Session:save_state ("", false, false, false, false, false)
+
+-- Drop every reference into the session before closing it (see render.lua).
+tracks, track, outputs, master_inputs = nil, nil, nil, nil
+collectgarbage ()
 close_session ()
 print ("saved", dir)

@@ -49,4 +49,10 @@ if not export:run_export () then fail ("the export failed") end
 print ("rendered", env ("DAW_OUT_DIR") .. "/" .. env ("DAW_OUT_NAME"))
 Session:save_state ("", false, false, false, false, false)
 print ("saved", env ("DAW_SESSION_DIR"))
+
+-- Drop every reference into the session before closing it: a track the Lua garbage
+-- collector frees after close_session () is freed after its session (a use after free
+-- that corrupts the heap and aborts Ardour at exit).
+track, range, export = nil, nil, nil
+collectgarbage ()
 close_session ()

@@ -46,41 +46,63 @@ range_start=$(table t.RANGE[0])
 range_end=$(table t.RANGE[1])
 key_states=$(table t.KEY_STATES)
 
-# Runs a Lua script in headless Ardour. Success is the script's last line ("saved ...",
-# "rendered ..."), checked by the callers: Ardour 7.3 now and then aborts while exiting
-# after the script has finished, which is reported but does not fail the check.
+# Runs a Lua script in headless Ardour and prints its output. The scripts end by printing
+# "saved ..." (and render.lua "rendered ..." before), which the callers look for.
 lua() {
     local rc=0 log="$work/ardour7-lua.log"
     timeout 300 ardour7-lua "$@" > "$log" 2>&1 || rc=$?
     grep -v -e "Ignored format" -e "^MIDI Clock in" -e "^MTC in" "$log" || true
     if [ "$rc" -ne 0 ]; then
-        echo "(ardour7-lua exited with code $rc; see $log)"
+        echo "(ardour7-lua exited with code $rc)"
         cp "$log" "$work/ardour7-lua-exit-$rc-$(date +%s%N).log"
     fi
 }
 
+# Ardour 7.3 now and then aborts with a corrupted heap as an export finishes: its export
+# graph is torn down in the audio thread while the Lua export call, which has seen the
+# export stop, cleans up too (backtrace: ExportGraphBuilder::reset from
+# ExportHandler::finish_timespan in the audio engine's thread). Renders and session set-ups
+# are therefore tried up to three times, each time from the session as it was before; the
+# checks themselves never repeat. Every abort is logged and counted.
+attempts=3
+aborts=0
+
 # new_session <dir> <plug-ins> <seconds> <midi file> attribute=value ...
 new_session() {
-    local dir="$1" plugins="$2" seconds="$3" midi="$4"
+    local dir="$1" plugins="$2" seconds="$3" midi="$4" out try
     shift 4
-    local out
-    out=$(DAW_SESSION_DIR="$dir" DAW_SESSION_NAME=check DAW_PLUGINS="$plugins" DAW_TRANSPOSE="$transpose" \
-        lua "$here/new_session.lua")
-    echo "$out"
-    grep -q "^saved" <<<"$out" || { echo "FAIL: Ardour made no session in $dir"; exit 1; }
+    for try in $(seq "$attempts"); do
+        rm -rf "$dir"
+        out=$(DAW_SESSION_DIR="$dir" DAW_SESSION_NAME=check DAW_PLUGINS="$plugins" DAW_TRANSPOSE="$transpose" \
+            lua "$here/new_session.lua")
+        echo "$out"
+        grep -q "^FAIL" <<<"$out" && exit 1
+        grep -q "^saved" <<<"$out" && break
+        aborts=$((aborts + 1))
+        [ "$try" -lt "$attempts" ] || { echo "FAIL: Ardour made no session in $dir"; exit 1; }
+    done
     "$python" "$here/set_velloran_state.py" "$dir/check.ardour" \
         keySnapStart="$range_start" keySnapEnd="$range_end" "$@"
     "$python" "$here/add_midi_region.py" "$dir/check.ardour" "$midi" "$seconds"
 }
 
-# render <dir> <out name> [tempo]: renders and saves the session
+# render <dir> <out name> [tempo]: renders the session and saves it
 render() {
-    local out
-    out=$(DAW_SESSION_DIR="$1" DAW_SESSION_NAME=check DAW_OUT_DIR="$work/out" DAW_OUT_NAME="$2" \
-        DAW_TEMPO="${3:-}" lua "$here/render.lua")
-    echo "$out"
-    grep -q "^rendered" <<<"$out" || { echo "FAIL: Ardour did not render $1"; exit 1; }
-    grep -q "^saved" <<<"$out" || { echo "FAIL: Ardour did not save $1 after rendering"; exit 1; }
+    local dir="$1" out try
+    rm -rf "$dir.before"
+    cp -a "$dir" "$dir.before"
+    for try in $(seq "$attempts"); do
+        out=$(DAW_SESSION_DIR="$dir" DAW_SESSION_NAME=check DAW_OUT_DIR="$work/out" DAW_OUT_NAME="$2" \
+            DAW_TEMPO="${3:-}" lua "$here/render.lua")
+        echo "$out"
+        grep -q "^FAIL" <<<"$out" && exit 1
+        grep -q "^rendered" <<<"$out" && grep -q "^saved" <<<"$out" && break
+        aborts=$((aborts + 1))
+        [ "$try" -lt "$attempts" ] || { echo "FAIL: Ardour did not render and save $dir"; exit 1; }
+        rm -rf "$dir"
+        cp -a "$dir.before" "$dir"
+    done
+    rm -rf "$dir.before"
 }
 
 state_attribute() {
@@ -131,4 +153,5 @@ check_bundle() {
 
 check_bundle built "$built"
 check_bundle deb "$packaged"
+echo "Ardour aborted $aborts time(s) and was run again (see the logs in $work)"
 echo "PASS: daw-check (the built bundle and the .deb's bundle, in Ardour $(dpkg-query -W -f='${Version}' ardour))"
