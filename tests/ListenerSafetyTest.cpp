@@ -124,3 +124,27 @@ TEST (ListenerSafety, StateAndEditorWritesFromOtherThreadsWhileProcessing)
     EXPECT_EQ (checker.hangingNotes(), std::vector<std::string> {});
     EXPECT_GT (checker.noteOnsSeen(), 0);
 }
+
+TEST (ListenerSafety, AHostRecallingStateWhileTheWindowSwitchesTheTone)
+{
+    // A project without a tone choice of its own takes the machine's when it is loaded, on
+    // whatever thread the host loads it, while the window may be switching the tone: under
+    // ThreadSanitizer this must be race-free.
+    PluginProcessor p;
+    p.synthEnabledFromState = false;
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+
+    std::thread host ([&] {
+        for (int i = 0; i < 200; ++i)
+            p.setStateInformation (state.getData(), (int) state.getSize());
+    });
+
+    for (int i = 0; i < 200; ++i)
+        p.switchTestTone ((i & 1) != 0);
+
+    host.join();
+    p.setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_FALSE (p.synthEnabledFromState.load());
+    EXPECT_TRUE (p.synthEnabled.load()) << "the machine's last choice: on";
+}

@@ -227,7 +227,7 @@ TEST (State, ReadingRules)
 TEST (State, MissingSynthAttributeFallsBackToTheUserSetting)
 {
     PluginProcessor p;
-    p.userSettings.synthEnabled = false;
+    p.machineToneChoice = false;
     p.synthEnabled = true;
     p.synthEnabledFromState = true;
 

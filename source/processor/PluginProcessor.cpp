@@ -63,6 +63,7 @@ PluginProcessor::PluginProcessor()
     userSettings.settingsFile = UserSettings::defaultLocation();
     userSettings.load();
     synthEnabled = userSettings.synthEnabled;
+    machineToneChoice = userSettings.synthEnabled;
 
     startTimer (learnAnnouncementIntervalMs);
 }
@@ -237,6 +238,7 @@ void PluginProcessor::switchTestTone (bool on)
 {
     synthEnabled = on;
     synthEnabledFromState = true;
+    machineToneChoice = on;
     userSettings.chooseSynthEnabled (on);
     userSettings.save();
 }
@@ -382,6 +384,17 @@ void PluginProcessor::timerCallback()
     // Listeners are added and removed on this same thread, so no lock is needed here.
     if (controller >= 0)
         midiLearnListeners.call ([controller] (MidiLearnListener& l) { l.midiLearnChanged (controller); });
+
+    tellHostIfProjectChanged();
+}
+
+void PluginProcessor::tellHostIfProjectChanged()
+{
+    // Every writer (the audio thread teaching, the window, a controller being learned) only
+    // changes the values; comparing them here tells the host once per change, from the
+    // message thread, whoever made it. VST3 hosts hear it as the component's setDirty.
+    if (projectChangeWatch.changed ([this] { return savedSettings(); }))
+        updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
 }
 
 //==============================================================================

@@ -8,6 +8,7 @@
 #include "KeySnap.h"
 #include "NoteCollections.h"
 #include "PlayHeadFollower.h"
+#include "ProjectChangeWatch.h"
 #include "Scales.h"
 #include "SoundingNotes.h"
 #include "TestToneSynthesiser.h"
@@ -154,6 +155,13 @@ public:
     /** Per-machine settings, message thread only. */
     UserSettings userSettings;
 
+    /** The machine's test-tone choice, which a project that keeps none of its own takes when
+        it is loaded; a host may load on any thread, so it reads this copy, not the settings. */
+    std::atomic<bool> machineToneChoice { true };
+
+    /** What the saved state holds beyond the host parameters, as it is now. */
+    velloran::SavedSettings savedSettings() const noexcept;
+
     juce::AudioParameterInt* transposeParam = nullptr;
     juce::AudioParameterInt* autoWalkSpeedParam = nullptr;
     juce::AudioParameterInt* autoWalkUnitParam = nullptr;
@@ -260,6 +268,7 @@ private:
     void notifyKeyStatesChanged();
     void deliverMissedKeyStateNotifications();
     void timerCallback() override;
+    void tellHostIfProjectChanged();
 
     void handleNoteOn (juce::MidiKeyboardState*, int, int, float) override {}
     void handleNoteOff (juce::MidiKeyboardState*, int, int, float) override {}
@@ -298,6 +307,7 @@ private:
     juce::SpinLock listenerLock;
     std::atomic<int> missedKeyStateNotifications { 0 };
     std::atomic<int> learnedControllerToAnnounce { -1 };
+    velloran::ProjectChangeWatch projectChangeWatch;
 
     std::optional<velloran::ScaleChoice> chosenScale;   // message thread only
 

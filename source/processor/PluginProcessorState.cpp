@@ -127,8 +127,35 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
     copyXmlToBinary (root, destData);
 }
 
+velloran::SavedSettings PluginProcessor::savedSettings() const noexcept
+{
+    velloran::SavedSettings settings;
+
+    for (size_t pc = 0; pc < 12; ++pc)
+    {
+        settings.keyStates[pc] = keyStates[pc];
+        settings.keySnapVelocity[pc] = keySnapVelocity[pc];
+    }
+
+    settings.keySnapStart = keySnapStart;
+    settings.keySnapEnd = keySnapEnd;
+    settings.releaseMode = releaseMode;
+    settings.transposeMidiCC = transposeMidiCC;
+    settings.overlapNotes = overlapNotes;
+    settings.pedalHoldsAnchor = pedalHoldsAnchor;
+    settings.autoWalkEnabled = autoWalkEnabled;
+    settings.modWheelToVel = modWheelToVel;
+    settings.synthEnabledFromState = synthEnabledFromState;
+    settings.synthEnabled = synthEnabled;
+    return settings;
+}
+
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // What a load brings is what the host's project holds: not a change to announce.
+    projectChangeWatch.stateLoadStarted();
+    const juce::ScopeGuard loadFinished { [this] { projectChangeWatch.stateLoadFinished(); } };
+
     if (const auto xml = readStateXml (data, sizeInBytes);
         xml != nullptr && xml->hasTagName ("VelloranState") && parameterValuesAreReadable (*xml))
     {
@@ -169,7 +196,7 @@ void PluginProcessor::applyState (const juce::XmlElement& xml)
     modWheelToVel = xml.getBoolAttribute ("modWheelToVel", false);
 
     const bool synthInState = xml.hasAttribute ("synthEnabled");
-    synthEnabled = synthInState ? xml.getBoolAttribute ("synthEnabled") : userSettings.synthEnabled;
+    synthEnabled = synthInState ? xml.getBoolAttribute ("synthEnabled") : machineToneChoice.load();
     synthEnabledFromState = synthInState;
 
     if (const auto* parameterXml = xml.getChildByName ("Parameters"))
