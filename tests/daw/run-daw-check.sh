@@ -153,5 +153,7 @@ check_bundle() {
 
 check_bundle built "$built"
 check_bundle deb "$packaged"
+echo "--- modified: teaching in a running session reaches Ardour's setDirty (under gdb)"
+bash "$here/project-change-probe.sh"
 echo "Ardour aborted $aborts time(s) and was run again (see the logs in $work)"
 echo "PASS: daw-check (the built bundle and the .deb's bundle, in Ardour $(dpkg-query -W -f='${Version}' ardour))"
