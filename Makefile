@@ -1,6 +1,6 @@
 # Convenience targets; the Linux build and tests are run by tools/run-main.sh and
 # tools/run-tests.sh (see README.md), the release files by the scripts in packaging/.
-.PHONY: windows windows-smoke release release-linux release-check windows-release-check
+.PHONY: windows windows-smoke release release-linux release-check windows-release-check daw-check
 
 # Velloran.vst3 for Windows x64 and the Windows host tool, cross-built into build-windows/.
 windows:
@@ -28,3 +28,9 @@ release-check:
 # (makes every release file first when dist/ lacks the Windows ones).
 windows-release-check:
 	bash packaging/windows/check-release.sh
+
+# Velloran inside Ardour 7 (headless): the walk through a synth, the Test Tone, auto walk on
+# the session's grid before and after a tempo change, and save and reopen, all checked from
+# Ardour's render and its saved session, for the built bundle and the .deb's bundle.
+daw-check:
+	bash tests/daw/run-daw-check.sh
