@@ -274,3 +274,92 @@ TEST_F (HostedVelloran, TheHostsPanicSilencesAWalkWhoseKeysStayDown)
     EXPECT_EQ (std::count (sounding.begin(), sounding.end(), true), 0) << "a note still sounds";
     EXPECT_LT (result.audio.getMagnitude (0, 2 * 44100, 44100), 1.0e-4f) << "the tone must fall silent";
 }
+
+TEST_F (HostedVelloran, TheSynthBehindIsNeverLeftWhereTheWalkStoppedPassingTheWheels)
+{
+    // The auto walk keeps the wheels it steers with from the synth: the synth rests while
+    // it does (no walk note sounds bent), and gets the player's wheels back after. With VEL
+    // off the walk does not use the mod wheel, which then passes on throughout.
+    using juce::MidiMessage;
+    struct Row
+    {
+        const char* what;
+        bool velocityFromModWheel;
+        std::vector<MidiMessage> input;
+        int bendAfter, modAfter;   // what the synth holds once the walk is over
+        bool modPassesDuringTheWalk;
+    };
+
+    const auto anchorAndWalk = [] (std::vector<MidiMessage> extra) {
+        std::vector<MidiMessage> events { at (MidiMessage::noteOn (1, 60, (juce::uint8) 100), 1000),
+                                          at (MidiMessage::noteOn (1, 62, (juce::uint8) 100), 1100),
+                                          at (MidiMessage::noteOff (1, 62), 60000), at (MidiMessage::noteOff (1, 60), 60100) };
+        events.insert (events.end(), extra.begin(), extra.end());
+        return events;
+    };
+
+    const Row rows[] {
+        { "bent before the anchor, back to rest during the walk", true,
+          anchorAndWalk ({ at (MidiMessage::pitchWheel (1, 16383), 0), at (MidiMessage::controllerEvent (1, 1, 127), 10),
+                           at (MidiMessage::pitchWheel (1, 8192), 30000), at (MidiMessage::controllerEvent (1, 1, 0), 30010) }),
+          8192, 0, false },
+        { "bent during the walk and still bent at its end", true,
+          anchorAndWalk ({ at (MidiMessage::pitchWheel (1, 12000), 20000), at (MidiMessage::controllerEvent (1, 1, 90), 20010) }),
+          12000, 90, false },
+        { "VEL off: the mod wheel passes on during the walk", false,
+          anchorAndWalk ({ at (MidiMessage::controllerEvent (1, 1, 90), 20000), at (MidiMessage::pitchWheel (1, 4000), 20010) }),
+          4000, 90, true },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        juce::String error;
+        plugin = velloran::host::loadVst3 (bundlePath(), 44100.0, 512, error);
+        ASSERT_NE (plugin, nullptr) << error;
+
+        juce::XmlElement ours ("VelloranState");
+        ours.setAttribute ("keyStates", "101011010101");
+        ours.setAttribute ("autoWalkEnabled", 1);
+        ours.setAttribute ("modWheelToVel", row.velocityFromModWheel ? 1 : 0);
+        ours.setAttribute ("synthEnabled", 0);
+        restoreThroughTheHost (ours);
+
+        juce::MidiMessageSequence input;
+        for (const auto& event : row.input)
+            input.addEvent (event);
+        input.sort();
+
+        velloran::host::RenderSettings settings;
+        settings.sampleRate = 44100.0;
+        settings.totalSamples = 70000;
+        settings.transportPlaying = false;
+        const auto out = velloran::host::renderOffline (*plugin, input, settings).midi;
+
+        int bend = 8192, mod = 0, notes = 0;
+        bool modPassed = false;
+        for (const auto* event : out)
+        {
+            const auto& m = event->message;
+            if (m.isPitchWheel())
+                bend = m.getPitchWheelValue();
+            else if (m.isController() && m.getControllerNumber() == 1)
+            {
+                mod = m.getControllerValue();
+                modPassed = modPassed || (m.getTimeStamp() > 1100 && m.getTimeStamp() < 60000 && mod == 90);
+            }
+            else if (m.isNoteOn())
+            {
+                ++notes;
+                EXPECT_EQ (bend, 8192) << "a walk note at " << m.getTimeStamp() << " sounded bent";
+                if (row.velocityFromModWheel)
+                    EXPECT_EQ (mod, 0) << "a walk note at " << m.getTimeStamp() << " sounded with the mod wheel the walk steers with";
+            }
+        }
+
+        EXPECT_GT (notes, 4) << "the walk ticked";
+        EXPECT_EQ (bend, row.bendAfter);
+        EXPECT_EQ (mod, row.modAfter);
+        EXPECT_EQ (modPassed, row.modPassesDuringTheWalk);
+    }
+}

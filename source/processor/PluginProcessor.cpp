@@ -103,7 +103,8 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     const int numSamples = buffer.getNumSamples();
     bypassed = false;
 
-    deliverMissedKeyStateNotifications();
+    deliverKeyStateNotifications();
+    panicHandledAt = -1;
 
     // A walk restarts from scratch when the host transport starts or the transpose moves.
     const auto position = readPlayHead();
@@ -151,6 +152,10 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     pendingNoteOffs.advanceBlock (numSamples);
     finishAutoWalkBlock();
 
+    // The window may have switched Auto Walk or VEL during the block.
+    if (numSamples > 0)
+        followWheels (numSamples - 1);
+
     midi.swapWith (outputMidi);
 
     for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
@@ -192,7 +197,7 @@ void PluginProcessor::flushDeferredNoteOffsDueBy (int time)
         sendNoteOff (noteOff.channel, noteOff.note, noteOff.time);
 }
 
-void PluginProcessor::resetWalk (int position)
+void PluginProcessor::resetWalk (int position, bool sendOwnAllNotesOff)
 {
     const int oldChannel = soundingChannel;
 
@@ -207,7 +212,9 @@ void PluginProcessor::resetWalk (int position)
 
     endWalk (position);
     endEveryOutputNote (position);
-    sendAllNotesOff (oldChannel, position);
+
+    if (sendOwnAllNotesOff)
+        sendAllNotesOff (oldChannel, position);
 
     synth.allNotesOff (0, true);
     forgetHeldKeys();
@@ -342,26 +349,15 @@ void PluginProcessor::removeMidiLearnListener (MidiLearnListener* listener)
 
 void PluginProcessor::notifyKeyStatesChanged()
 {
-    // The audio thread never waits for the message thread: if a listener is being added
-    // or removed right now, the news is counted and handed over at the next chance.
-    const juce::SpinLock::ScopedTryLockType lock (listenerLock);
-
-    if (! lock.isLocked())
-    {
-        ++missedKeyStateNotifications;
-        return;
-    }
-
-    const int count = 1 + missedKeyStateNotifications.exchange (0);
-
-    for (int i = 0; i < count; ++i)
-        for (auto* listener : keyStateListeners)
-            listener->keyStatesChanged();
+    ++keyStateNewsDue;
+    deliverKeyStateNotifications();
 }
 
-void PluginProcessor::deliverMissedKeyStateNotifications()
+void PluginProcessor::deliverKeyStateNotifications()
 {
-    if (missedKeyStateNotifications.load (std::memory_order_relaxed) == 0)
+    // The audio thread never waits for the message thread: if a listener is being added
+    // or removed right now, the news stays counted and is handed over at the next chance.
+    if (keyStateNewsDue.load (std::memory_order_relaxed) == 0)
         return;
 
     const juce::SpinLock::ScopedTryLockType lock (listenerLock);
@@ -369,7 +365,7 @@ void PluginProcessor::deliverMissedKeyStateNotifications()
     if (! lock.isLocked())
         return;
 
-    for (int count = missedKeyStateNotifications.exchange (0); count > 0; --count)
+    for (int count = keyStateNewsDue.exchange (0); count > 0; --count)
         for (auto* listener : keyStateListeners)
             listener->keyStatesChanged();
 }

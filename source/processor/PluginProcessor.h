@@ -11,6 +11,7 @@
 #include "ProjectChangeWatch.h"
 #include "Scales.h"
 #include "SoundingNotes.h"
+#include "SynthWheels.h"
 #include "TestToneSynthesiser.h"
 #include "UserSettings.h"
 #include "layout/SharedArtwork.h"
@@ -175,6 +176,7 @@ public:
     int overlapSamples = 32;
     velloran::DeferredNoteOffs pendingNoteOffs;
     velloran::SoundingNotes soundingOutput;   // every key sounding at the MIDI output
+    velloran::SynthWheels synthWheels;        // the wheels as the synth behind got them
     bool wasPlaying = false;
     int lastTranspose = 0;
 
@@ -214,7 +216,7 @@ private:
     void applyRawState (const juce::uint8* bytes);
 
     // Block steps.
-    void resetWalk (int position);
+    void resetWalk (int position, bool sendOwnAllNotesOff = true);
     void endWalk (int position);
     void forgetHeldKeys();
     void updateTestToneSwitch();
@@ -227,6 +229,10 @@ private:
     void handleSustainPedal (int value, int position);
     void releaseAnchorAfterPedal (int position);
     void handleMessage (const juce::MidiMessageMetadata& event);
+    void handleWheel (const juce::uint8* data, int size, int position);
+    void followWheels (int position);
+    bool walkHoldsPitchWheel() const noexcept;
+    bool walkHoldsModWheel() const noexcept;
     void passThroughWhileBypassed (const juce::MidiMessageMetadata& event);
     HeldKey& heldKey (int channel, int note) noexcept;
     void noteOnReceived (int note, int velocity, int channel, int position);
@@ -268,7 +274,7 @@ private:
 
     // Notifications.
     void notifyKeyStatesChanged();
-    void deliverMissedKeyStateNotifications();
+    void deliverKeyStateNotifications();
     void timerCallback() override;
     void tellHostIfProjectChanged();
 
@@ -300,6 +306,7 @@ private:
     juce::int64 lastNoteSample = longAgo;   // the walk's last note (a tick, or the key that started or stepped it)
     double fastestBpmSinceNote = 120.0;     // the fastest tempo a block reported since then
 
+    int panicHandledAt = -1;   // the sample of this block whose panic has reset the walk, until a note comes
     bool toneOn = true;     // the test-tone switch as this block sees it
     bool bypassed = false;  // the last block was the host's bypassed one
 
@@ -311,7 +318,7 @@ private:
     juce::Array<KeyStateListener*> keyStateListeners;
     juce::ListenerList<MidiLearnListener> midiLearnListeners;
     juce::SpinLock listenerLock;
-    std::atomic<int> missedKeyStateNotifications { 0 };
+    std::atomic<int> keyStateNewsDue { 0 };
     std::atomic<int> learnedControllerToAnnounce { -1 };
     velloran::ProjectChangeWatch projectChangeWatch;
 

@@ -312,6 +312,7 @@ void PluginProcessor::playAutoWalkTick (int step, int position)
         sendNoteOff (previousChannel, autoWalkNote, position);
 
     const int velocity = juce::jlimit (1, 127, modWheelToVel && modWheelValue >= 1 ? modWheelValue.load() : autoWalkVelocity);
+    followWheels (position);   // VEL may have been switched on since
     sendNoteOn (autoWalkChannel, output, velocity, position);
 
     if (autoWalkNote >= 0 && overlap)

@@ -41,7 +41,7 @@ void PluginProcessor::passThroughWhileBypassed (const juce::MidiMessageMetadata&
 
     if (event.numBytes < 3 || (status != 0x80 && status != 0x90))
     {
-        outputMidi.addEvent (data, event.numBytes, position);
+        handleWheel (data, event.numBytes, position);   // passes it on, and remembers a wheel the synth got
         return;
     }
 

@@ -43,8 +43,13 @@ void PluginProcessor::handleController (int controller, int value, int position)
 
     if (controller == modWheel)
         modWheelValue = value;
-    else if (controller == allSoundOff || controller == allNotesOff)
-        resetWalk (position);
+    else if ((controller == allSoundOff || controller == allNotesOff) && panicHandledAt != position)
+    {
+        // A host's panic sends these on all sixteen channels at once: the walk ends once,
+        // and what the host sent passes on as the all-notes-off.
+        resetWalk (position, false);
+        panicHandledAt = position;
+    }
     else if (controller == resetAllControllers)
         resetControllers (position);
 }

@@ -34,9 +34,6 @@ void PluginProcessor::handleMessage (const juce::MidiMessageMetadata& event)
         return;
     }
 
-    const bool isPitchWheel = size >= 3 && status == 0xe0;
-    const bool isModWheel = size >= 3 && status == 0xb0 && data[1] == 1;
-
     if (size >= 3 && status == 0xb0)
     {
         handleController (data[1] & 0x7f, data[2] & 0x7f, position);
@@ -46,18 +43,64 @@ void PluginProcessor::handleMessage (const juce::MidiMessageMetadata& event)
             handleSustainPedal (data[2] & 0x7f, position);
     }
 
-    if (isPitchWheel)
+    if (size >= 3 && status == 0xe0)
     {
         pitchWheelValue = (data[1] & 0x7f) | ((data[2] & 0x7f) << 7);
         pitchWheelFromEditor = false;
     }
 
-    if (! (autoWalkOwnsSteps() && (isPitchWheel || isModWheel)))
+    handleWheel (data, size, position);
+    followWheels (position);
+}
+
+bool PluginProcessor::walkHoldsPitchWheel() const noexcept
+{
+    return autoWalkOwnsSteps();
+}
+
+bool PluginProcessor::walkHoldsModWheel() const noexcept
+{
+    // The mod wheel steers only the walk's velocity, so only with VEL on.
+    return autoWalkOwnsSteps() && modWheelToVel;
+}
+
+void PluginProcessor::handleWheel (const juce::uint8* data, int size, int position)
+{
+    using velloran::SynthWheels;
+    const int status = size > 0 ? (data[0] & 0xf0) : 0;
+    const int channel = size > 0 ? (data[0] & 0x0f) + 1 : 1;
+    const bool isPitchWheel = size >= 3 && status == 0xe0;
+    const bool isModWheel = size >= 3 && status == 0xb0 && data[1] == 1;
+    const bool kept = (isPitchWheel && walkHoldsPitchWheel()) || (isModWheel && walkHoldsModWheel());
+
+    if (isPitchWheel)
+        synthWheels.received (SynthWheels::pitch, channel, (data[1] & 0x7f) | ((data[2] & 0x7f) << 7), ! kept);
+    else if (isModWheel)
+        synthWheels.received (SynthWheels::mod, channel, data[2] & 0x7f, ! kept);
+    else if (size >= 3 && status == 0xb0 && data[1] == 121)
+    {
+        // Reset-all-controllers passes on: the synth puts its wheels back itself.
+        synthWheels.received (SynthWheels::pitch, channel, SynthWheels::restValue (SynthWheels::pitch), true);
+        synthWheels.received (SynthWheels::mod, channel, SynthWheels::restValue (SynthWheels::mod), true);
+    }
+
+    if (! kept)
         outputMidi.addEvent (data, size, position);
+}
+
+void PluginProcessor::followWheels (int position)
+{
+    synthWheels.follow (walkHoldsPitchWheel(), walkHoldsModWheel(), [this, position] (auto wheel, int channel, int value) {
+        const auto status = (juce::uint8) ((wheel == velloran::SynthWheels::pitch ? 0xe0 : 0xb0) | (channel - 1));
+        const juce::uint8 pitch[] { status, (juce::uint8) (value & 0x7f), (juce::uint8) ((value >> 7) & 0x7f) };
+        const juce::uint8 mod[] { status, 1, (juce::uint8) (value & 0x7f) };
+        outputMidi.addEvent (wheel == velloran::SynthWheels::pitch ? pitch : mod, 3, position);
+    });
 }
 
 void PluginProcessor::noteOnReceived (int note, int velocity, int channel, int position)
 {
+    panicHandledAt = -1;
     auto& key = heldKey (channel, note);
 
     // Struck again without a note-off in between: the earlier press ends here.
@@ -123,9 +166,10 @@ void PluginProcessor::startAnchor (int transposed, int note, int velocity, int c
     soundingChannel = channel;
     soundingTrigger = transposed;
 
-    sendNoteOn (channel, output, velocity, position);
-
+    // The auto walk takes the wheels with its anchor: the synth rests before it sounds.
     autoWalkAnchorStarted (output, velocity, channel);
+    followWheels (position);
+    sendNoteOn (channel, output, velocity, position);
 
     const std::lock_guard<std::mutex> lock (heldNotesLock);
     heldInputNotes.insert (transposed);
