@@ -5,6 +5,7 @@
 
 #include "HostedPlugin.h"
 #include "OfflineRender.h"
+#include "support/ProjectChangeCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +18,7 @@ juce::File bundlePath()
     return juce::File (juce::SystemStats::getEnvironmentVariable ("VELLORAN_VST3", VELLORAN_BUILT_VST3));
 }
 
-/** What a DAW listens for to mark its project modified. */
-struct ProjectChangeCounter final : public juce::AudioProcessorListener
-{
-    int told = 0;
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
-    {
-        if (details.nonParameterStateChanged)
-            ++told;
-    }
-};
+using velloran::test::ProjectChangeCounter;
 
 void letTheMessageThreadRun()
 {

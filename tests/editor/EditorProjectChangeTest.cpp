@@ -3,22 +3,13 @@
 // saved tell it nothing. (The bundle test shows the host hearing it through VST3.)
 
 #include "EditorTestSupport.h"
+#include "support/ProjectChangeCounter.h"
 
 using namespace velloran::editortest;
 
 namespace
 {
-struct ProjectChangeCounter final : public juce::AudioProcessorListener
-{
-    int told = 0;
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
-    {
-        if (details.nonParameterStateChanged)
-            ++told;
-    }
-};
+using velloran::test::ProjectChangeCounter;
 
 juce::Point<int> keyOnScreen (EditorOnScreen& s, int note)
 {
