@@ -155,6 +155,7 @@ std::string playSession (juce::int64 seed, juce::int64 blocks, juce::int64& tick
     double gridShift = 0.0;   // where the stretch's grid lines lie in unrolled quarters, less whole lines
     bool stretchAfterJump = false;
     bool hadPosition = true;
+    bool jumpedSinceTick = false;   // no tick since the last jump: the guard does not reach across it
     double previousReportedStart = 0.0, previousReportedBpm = 120.0, previousSeconds = 0.0;
     bool stretchMayStartLate = false;
     TickRecord previousTick;
@@ -196,6 +197,7 @@ std::string playSession (juce::int64 seed, juce::int64 blocks, juce::int64& tick
             jumped = true;
         }
 
+        jumpedSinceTick = jumpedSinceTick || jumped;
         const bool hasPosition = positionlessBlocks == 0;
         const bool hasTempo = tempolessBlocks == 0;
         // Without a reported tempo the positions are all there is to measure one from, so
@@ -270,7 +272,8 @@ std::string playSession (juce::int64 seed, juce::int64 blocks, juce::int64& tick
             TickRecord now { sample + x, false };
             // The guard against a doubled line holds while the transport plays on; across a
             // jump every line from the new position sounds, however soon after the last tick.
-            const bool firstAfterJump = hasPosition && stretchAfterJump && ! stretchHasLines;
+            const bool firstAfterJump = jumpedSinceTick;
+            jumpedSinceTick = false;
 
             if (hasPosition)
             {

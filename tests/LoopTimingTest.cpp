@@ -146,6 +146,7 @@ std::string playLoopSession (juce::int64 seed, juce::int64 blocks, juce::int64& 
 
     // The host's true position, and every line it reaches, with the sample where it does.
     double position = loopStart + random.nextDouble() * loopLength;
+    double nextLine = tick * std::ceil (position / tick - 1.0e-9);   // the next line the host reaches
     std::vector<ExpectedLine> expected;
     std::vector<juce::int64> wraps;   // the samples where a pass begins
     std::vector<juce::int64> heard;
@@ -199,10 +200,9 @@ std::string playLoopSession (juce::int64 seed, juce::int64 blocks, juce::int64& 
                 wrapsHere = true;
             }
 
-            const bool passBegins = ! wraps.empty() && wraps.back() == sample + done;
-            for (double line = tick * std::ceil ((passBegins ? loopStart : position) / tick - 1.0e-9);
-                 line < position + piece * qps && line < loopEnd - 1.0e-9; line += tick)
-                expected.push_back ({ sample + done + (juce::int64) std::max (0.0, std::floor ((line - position) / qps + 1.0e-6)), line });
+            for (; nextLine < position + piece * qps && nextLine < loopEnd - 1.0e-9; nextLine += tick)
+                expected.push_back ({ sample + done + (juce::int64) std::max (0.0, std::floor ((nextLine - position) / qps + 1.0e-6)),
+                                      nextLine });
 
             done += piece;
             position += piece * qps;
@@ -210,6 +210,7 @@ std::string playLoopSession (juce::int64 seed, juce::int64 blocks, juce::int64& 
             if (wrapsHere)
             {
                 position = splits ? loopStart : position - loopLength;
+                nextLine = tick * std::ceil (loopStart / tick - 1.0e-9);
                 wraps.push_back (sample + done);
             }
         }
@@ -234,8 +235,9 @@ std::string playLoopSession (juce::int64 seed, juce::int64 blocks, juce::int64& 
             got.push_back (t);
 
     if (std::getenv ("VELLORAN_LOOP_TRACE") != nullptr)
-        for (size_t i = 0; i < std::min<size_t> (12, std::max (want.size(), got.size())); ++i)
-            std::cout << "want " << (i < want.size() ? want[i].sample : -1) << " got " << (i < got.size() ? got[i] : -1) << std::endl;
+        for (size_t i = 0; i < std::max (want.size(), got.size()); ++i)
+            std::cout << "want " << (i < want.size() ? want[i].sample : -1) << " " << (i < want.size() ? want[i].line : -1)
+                      << " got " << (i < got.size() ? got[i] : -1) << std::endl;
 
     for (size_t i = 0; i < std::max (want.size(), got.size()); ++i)
     {

@@ -68,8 +68,10 @@ PlayHeadFollower::Block PlayHeadFollower::begin (const Report& report, int numSa
             block.motion = Motion::relocated;
             block.wrappedToLoopStart = true;
         }
-        else if (start == previousStart && previousSeconds > 0.0)
+        else if (start == previousStart && previousSeconds > 0.0 && std::abs (start - previousEnd) > 1.0e-9)
         {
+            // (A told loop whose pass the previous block played whole, wrapping inside it,
+            // also comes back to the same start: but there, where the clock expected.)
             block.motion = Motion::standing;
         }
         else
@@ -123,6 +125,7 @@ PlayHeadFollower::Block PlayHeadFollower::begin (const Report& report, int numSa
             end = report.loopStart + std::fmod (end - report.loopStart, loopLength);
     }
 
+    block.endPpq = end;
     previousSynced = block.synced;
     previousStart = block.startPpq;
     previousEnd = end;

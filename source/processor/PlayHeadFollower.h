@@ -57,6 +57,7 @@ public:
         double jumpQuarters = 0.0;        // relocated or resumed: the move, from where the previous block's end was put
         double loopStart = 0.0, loopLength = 0.0;   // the loop the host tells (length 0: none)
         bool wrapsInside = false;                   // the host wraps that loop inside this block
+        double endPpq = 0.0;                        // where the timeline is expected after the block
         bool wrappedToLoopStart = false;   // relocated by the loop the host tells: from its end to its start
         double unwrapQuarters = 0.0;   // the host did not wrap inside the previous block as expected (its tempo fell): the loop lengths to add back
     };

@@ -271,9 +271,10 @@ void PluginProcessor::runAutoWalkClock (int fromSample, int toSample)
 
 void PluginProcessor::finishAutoWalkBlock()
 {
-    // A wrap right at the block's end is the last of the block's wraps: the next block
-    // goes on from the loop's start.
-    if (clockBlock.wrapsInside && clockPpqAt (clockBlockLength) >= clockBlock.loopStart + clockBlock.loopLength - velloran::TickGrid::tolerance)
+    // A wrap right at the block's end (within rounding) is the last of the block's wraps
+    // when the follower expects the next block on the loop's side of it.
+    if (const double end = clockPpqAt (clockBlockLength);
+        clockBlock.wrapsInside && std::abs (end - clockBlock.loopLength - clockBlock.endPpq) < std::abs (end - clockBlock.endPpq))
         wrapLoopAt (clockBlockLength);
 
     if (! autoWalkEnabled && autoWalkState != Off)
