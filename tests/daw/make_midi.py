@@ -7,21 +7,15 @@
 Type 0 Standard MIDI Files, 480 ticks per quarter, no tempo event (the session's tempo map
 decides the timing), written with the standard library.
 """
+import pathlib
 import struct
 import sys
 
 import walk_table
 
-TICKS = 480
-
-
-def var_len(value):
-    out = [value & 0x7F]
-    value >>= 7
-    while value:
-        out.insert(0, (value & 0x7F) | 0x80)
-        value >>= 7
-    return bytes(out)
+# The demo file's writer has the file format's pieces: its tick rate and variable lengths.
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tools" / "demo"))
+from make_demo_midi import TICKS, var_len  # noqa: E402
 
 
 def write(path, notes):
