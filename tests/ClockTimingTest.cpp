@@ -18,6 +18,7 @@
 
 #include "EngineHarness.h"
 #include "OutputChecker.h"
+#include "SeededSessions.h"
 
 #include <gtest/gtest.h>
 
@@ -47,12 +48,6 @@ struct TimelinePlayHead final : public juce::AudioPlayHead
         return info;
     }
 };
-
-juce::int64 envOr (const char* name, juce::int64 fallback)
-{
-    const char* text = std::getenv (name);
-    return text != nullptr ? std::atoll (text) : fallback;
-}
 
 /** The host's musical time: an unrolled position that only jumps when the test says so, a
     tempo that steps or ramps at any sample. */
@@ -368,19 +363,11 @@ std::string playSession (juce::int64 seed, juce::int64 blocks, juce::int64& tick
 
 TEST (ClockTiming, EveryGridLineSoundsOnceAtItsOwnSample)
 {
-    const auto blocks = envOr ("VELLORAN_CLOCK_BLOCKS", 200000);
-    const auto onlySeed = envOr ("VELLORAN_CLOCK_SEED", -1);
-    const juce::int64 sessionBlocks = 5000;
     juce::int64 ticks = 0;
+    const auto played = playSeededSessions ("VELLORAN_CLOCK_BLOCKS", 200000, "VELLORAN_CLOCK_SEED", 5000,
+                                            [&ticks] (juce::int64 seed, juce::int64 blocks) { return playSession (seed, blocks, ticks); });
+    ASSERT_EQ (played.problem, "");
 
-    for (juce::int64 done = 0, seed = onlySeed >= 0 ? onlySeed : 1; done < blocks; done += sessionBlocks, ++seed)
-    {
-        const auto problem = playSession (seed, std::min (sessionBlocks, blocks - done), ticks);
-        ASSERT_EQ (problem, "") << "replay with VELLORAN_CLOCK_SEED=" << seed;
-        if (onlySeed >= 0)
-            break;
-    }
-
-    std::cout << "[ clock    ] " << blocks << " blocks, " << ticks << " ticks heard" << std::endl;
-    EXPECT_GT (ticks, blocks / 2) << "the sessions must keep the clock busy";
+    std::cout << "[ clock    ] " << played.blocks << " blocks, " << ticks << " ticks heard" << std::endl;
+    EXPECT_GT (ticks, played.blocks / 2) << "the sessions must keep the clock busy";
 }

@@ -14,6 +14,7 @@
 
 #include "EngineHarness.h"
 #include "OutputChecker.h"
+#include "SeededSessions.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +26,6 @@ using namespace velloran::test;
 
 namespace
 {
-juce::int64 envOr (const char* name, juce::int64 fallback)
-{
-    const char* text = std::getenv (name);
-    return text != nullptr ? std::atoll (text) : fallback;
-}
-
 struct HostPlayHead final : public juce::AudioPlayHead
 {
     bool playing = true, tellsLoop = false;
@@ -313,21 +308,13 @@ std::string playCountIn (juce::int64 seed)
 
 TEST (LoopTiming, EveryLineOfEveryLoopPassSoundsOnceAtItsOwnSample)
 {
-    const auto blocks = envOr ("VELLORAN_LOOP_BLOCKS", 400000);
-    const auto onlySeed = envOr ("VELLORAN_LOOP_SEED", -1);
-    const juce::int64 sessionBlocks = 2000;
     juce::int64 passes = 0;
+    const auto played = playSeededSessions ("VELLORAN_LOOP_BLOCKS", 400000, "VELLORAN_LOOP_SEED", 2000,
+                                            [&passes] (juce::int64 seed, juce::int64 blocks) { return playLoopSession (seed, blocks, passes); });
+    ASSERT_EQ (played.problem, "");
 
-    for (juce::int64 done = 0, seed = onlySeed >= 0 ? onlySeed : 1; done < blocks; done += sessionBlocks, ++seed)
-    {
-        const auto problem = playLoopSession (seed, std::min (sessionBlocks, blocks - done), passes);
-        ASSERT_EQ (problem, "") << "replay with VELLORAN_LOOP_SEED=" << seed;
-        if (onlySeed >= 0)
-            break;
-    }
-
-    std::cout << "[ loops    ] " << blocks << " blocks, " << passes << " passes checked" << std::endl;
-    EXPECT_GT (passes, blocks / 100) << "the sessions must loop often";
+    std::cout << "[ loops    ] " << played.blocks << " blocks, " << passes << " passes checked" << std::endl;
+    EXPECT_GT (passes, played.blocks / 100) << "the sessions must loop often";
 }
 
 TEST (LoopTiming, ACountInStandingStillGivesNoTicksThenTheLineItMovesOnto)
