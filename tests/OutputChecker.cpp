@@ -16,6 +16,10 @@ std::string OutputChecker::addBlock (const juce::MidiBuffer& midi, int numSample
         if (status == 0xf0)
             continue;
 
+        // System messages a clock sends (Song Position, the real-time ones) pass through.
+        if ((status == 0xf2 && size == 3) || (status >= 0xf8 && size == 1))
+            continue;
+
         const int expectedSize = (status & 0xf0) == 0xc0 || (status & 0xf0) == 0xd0 ? 2 : 3;
 
         if (status < 0x80 || status >= 0xf0 || size != expectedSize)

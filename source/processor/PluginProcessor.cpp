@@ -95,6 +95,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int)
     synth.setCurrentPlaybackSampleRate (sampleRate);   // keeps the notes that sound
     overlapSamples = std::max (1, juce::roundToInt (sampleRate * 0.002));
     outputMidi.ensureSize (midiBufferReserveBytes);
+    midiClock.reset();   // its pulses were counted in samples of the old rate
 }
 
 void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -107,7 +108,8 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     panicHandledAt = -1;
 
     // A walk restarts from scratch when the host transport starts or the transpose moves.
-    const auto position = readPlayHead();
+    const auto position = positionForBlock();
+    followMidiClock (midi, numSamples);
     bool resetDue = transportStarted (position);
 
     const int transpose = getTranspose();
@@ -239,6 +241,12 @@ void PluginProcessor::forgetHeldKeys()
     for (auto& key : heldKeys)
         if (key.kind != HeldKey::up)
             key = { HeldKey::ended, 0 };
+}
+
+void PluginProcessor::keepTestTone (bool on) noexcept
+{
+    synthEnabled = on;
+    synthEnabledFromState = true;
 }
 
 void PluginProcessor::switchTestTone (bool on)

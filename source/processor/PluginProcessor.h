@@ -6,6 +6,7 @@
 #include "AutoWalkClock.h"
 #include "DeferredNoteOffs.h"
 #include "KeySnap.h"
+#include "MidiClockFollower.h"
 #include "NoteCollections.h"
 #include "PlayHeadFollower.h"
 #include "ProjectChangeWatch.h"
@@ -108,6 +109,23 @@ public:
     /** The user switched the test tone in the window: this project keeps the choice, and
         it becomes the machine's choice for new instances. Message thread. */
     void switchTestTone (bool on);
+
+    /** This project keeps the test tone on or off; the machine's choice for new instances
+        stays as it is (the app's first start). Message thread. */
+    void keepTestTone (bool on) noexcept;
+
+    /** The tempo the auto walk runs at when neither the host nor a MIDI clock gives one:
+        the app's own. 0 leaves the walk's default. Any thread. */
+    void setTempoWithoutHost (double bpm) noexcept { tempoWithoutHost = bpm; }
+
+    /** The MIDI clock as the last block heard it, for the app to show. Any thread. */
+    struct MidiClockState
+    {
+        enum class Kind { none, stopped, running };
+        Kind kind = Kind::none;
+        double bpm = 0.0;   // 0 until the clock's tempo is known
+    };
+    MidiClockState getMidiClockState() const noexcept;
 
     /** The enabled keys as they are now. */
     velloran::KeySet currentKeys() const noexcept;
@@ -223,6 +241,8 @@ private:
     void flushDeferredNoteOffsDueBy (int time);
     void advanceTo (int position, int flushLimit);
     PositionInfo readPlayHead() const;
+    PositionInfo positionForBlock() const;
+    void followMidiClock (const juce::MidiBuffer& midi, int numSamples);
     bool transportStarted (const PositionInfo& position);
     void handleController (int controller, int value, int position);
     void resetControllers (int position);
@@ -319,6 +339,14 @@ private:
     juce::ListenerList<MidiLearnListener> midiLearnListeners;
     juce::SpinLock listenerLock;
     std::atomic<int> keyStateNewsDue { 0 };
+
+    // Tempo and position when the host gives none: a MIDI clock on the input, else the
+    // app's own tempo. The follower and its timeline belong to the audio thread.
+    velloran::MidiClockFollower midiClock;
+    std::int64_t midiClockSample = 0;
+    std::atomic<double> tempoWithoutHost { 0.0 };
+    std::atomic<int> shownClockKind { 0 };
+    std::atomic<double> shownClockBpm { 0.0 };
     std::atomic<int> learnedControllerToAnnounce { -1 };
     velloran::ProjectChangeWatch projectChangeWatch;
 

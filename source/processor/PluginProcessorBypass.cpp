@@ -8,7 +8,8 @@ void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, ju
 {
     juce::ScopedNoDenormals noDenormals;
     const int numSamples = buffer.getNumSamples();
-    transportStarted (readPlayHead());
+    transportStarted (positionForBlock());
+    followMidiClock (midi, numSamples);
 
     keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
     outputMidi.ensureSize (midiBufferReserveBytes);

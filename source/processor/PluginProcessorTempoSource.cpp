@@ -1,0 +1,63 @@
+// Where the auto walk's tempo and grid come from. A host that plays gives them; without
+// one (the app, or a host that stands still or reports nothing), a MIDI clock arriving on
+// the input does, as a host transport would: Start and Continue play, Stop stops. With
+// neither, the walk runs free at the host's last tempo or the app's own.
+
+#include "PluginProcessor.h"
+
+PluginProcessor::PositionInfo PluginProcessor::positionForBlock() const
+{
+    auto host = readPlayHead();
+
+    if (host.hasValue() && host->getIsPlaying() && host->getPpqPosition().hasValue())
+        return host;
+
+    // Only pulses before this block count: the block's own come after its first sample.
+    const auto clock = midiClock.readAt (midiClockSample, getSampleRate());
+
+    if (clock.present)
+    {
+        juce::AudioPlayHead::PositionInfo fromClock;
+        fromClock.setIsPlaying (clock.running);
+
+        if (clock.running)
+            fromClock.setPpqPosition (clock.ppq);
+
+        if (clock.bpm > 0.0)
+            fromClock.setBpm (clock.bpm);
+        else if (host.hasValue() && host->getBpm().hasValue())
+            fromClock.setBpm (host->getBpm());
+        else if (const double own = tempoWithoutHost; own > 0.0)
+            fromClock.setBpm (own);
+
+        return fromClock;
+    }
+
+    if (const double own = tempoWithoutHost; own > 0.0 && ! (host.hasValue() && host->getBpm().hasValue()))
+    {
+        auto withTempo = host.hasValue() ? *host : juce::AudioPlayHead::PositionInfo {};
+        withTempo.setBpm (own);
+        return withTempo;
+    }
+
+    return host;
+}
+
+void PluginProcessor::followMidiClock (const juce::MidiBuffer& midi, int numSamples)
+{
+    for (const auto event : midi)
+        if (event.numBytes > 0 && event.data[0] >= 0xf0)
+            midiClock.handle (event.data, event.numBytes, midiClockSample + juce::jlimit (0, std::max (0, numSamples - 1), event.samplePosition));
+
+    midiClockSample += numSamples;
+
+    const auto clock = midiClock.readAt (midiClockSample, getSampleRate());
+    using Kind = MidiClockState::Kind;
+    shownClockKind = (int) (! clock.present ? Kind::none : clock.running ? Kind::running : Kind::stopped);
+    shownClockBpm = clock.bpm;
+}
+
+PluginProcessor::MidiClockState PluginProcessor::getMidiClockState() const noexcept
+{
+    return { (MidiClockState::Kind) shownClockKind.load(), shownClockBpm.load() };
+}

@@ -1,0 +1,421 @@
+// The auto walk on a MIDI clock, with no host play head at all, as in the app: a clock at a
+// steady tempo, a changing one and a jittered one; Start, Stop, Continue and the Song
+// Position Pointer; a clock that stops arriving and comes back. In random sessions:
+//  - while the clock runs, every grid line of the song sounds once, at the sample where
+//    the clock's song position reaches it;
+//  - the clock's messages come out unchanged, at their own samples, and never as notes;
+//  - the stream stays balanced.
+// VELLORAN_CLOCK_BLOCKS sets how many blocks in all (1,500 a session); VELLORAN_CLOCK_SEED
+// replays one session.
+
+#include "EngineHarness.h"
+#include "OutputChecker.h"
+#include "SeededSessions.h"
+
+#include "processor/MidiClockFollower.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+using namespace velloran::test;
+
+namespace
+{
+constexpr std::uint8_t pulseByte = 0xf8, startByte = 0xfa, continueByte = 0xfb, stopByte = 0xfc, songPositionByte = 0xf2;
+
+//==============================================================================
+// The follower alone.
+
+struct ClockEvent
+{
+    std::int64_t sample;
+    std::vector<std::uint8_t> bytes;
+};
+
+void feed (velloran::MidiClockFollower& follower, std::initializer_list<std::uint8_t> bytes, std::int64_t sample)
+{
+    const std::vector<std::uint8_t> data (bytes);
+    follower.handle (data.data(), (int) data.size(), sample);
+}
+
+TEST (MidiClockFollower, TempoAndPositionComeFromThePulses)
+{
+    struct Case
+    {
+        const char* name;
+        double bpm, jitterSeconds, bpmTolerance, phaseToleranceSeconds;
+    };
+    const Case cases[] {
+        { "steady", 120.0, 0.0, 0.001, 0.00003 },
+        { "slow", 20.0, 0.0, 0.001, 0.00003 },
+        { "fast", 300.0, 0.0, 0.01, 0.00003 },
+        { "jittered by a millisecond", 127.0, 0.001, 0.5, 0.0008 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const double rate = 48000.0, samplesPerPulse = rate * 60.0 / c.bpm / 24.0;
+        juce::Random random (7);
+        velloran::MidiClockFollower follower;
+        feed (follower, { startByte }, 0);
+
+        for (int i = 0; i < 24 * 8; ++i)
+        {
+            const double ideal = 100.0 + i * samplesPerPulse;
+            const auto at = (std::int64_t) std::llround (ideal + (random.nextDouble() * 2.0 - 1.0) * c.jitterSeconds * rate);
+            feed (follower, { pulseByte }, at);
+        }
+
+        const auto lastIdeal = 100.0 + (24 * 8 - 1) * samplesPerPulse;
+        const auto when = (std::int64_t) (lastIdeal + samplesPerPulse * 0.5);
+        const auto reading = follower.readAt (when, rate);
+        EXPECT_TRUE (reading.present && reading.running) << c.name;
+        EXPECT_NEAR (reading.bpm, c.bpm, c.bpmTolerance) << c.name;
+        const double idealPpq = ((double) when - 100.0) / samplesPerPulse / 24.0;
+        EXPECT_NEAR (reading.ppq, idealPpq, c.phaseToleranceSeconds * c.bpm / 60.0) << c.name;
+    }
+}
+
+TEST (MidiClockFollower, TransportMessagesAndAClockThatGoes)
+{
+    const double rate = 48000.0, period = 1000.0;   // 120 bpm at 48 kHz
+    velloran::MidiClockFollower follower;
+    std::int64_t now = 0;
+    const auto pulses = [&] (int count) {
+        for (int i = 0; i < count; ++i)
+            feed (follower, { pulseByte }, now += (std::int64_t) period);
+    };
+
+    // Pulses without Start: a stopped clock whose tempo is known.
+    pulses (30);
+    auto reading = follower.readAt (now + 10, rate);
+    EXPECT_TRUE (reading.present);
+    EXPECT_FALSE (reading.running);
+    EXPECT_NEAR (reading.bpm, 120.0, 1.0e-6);
+
+    // Start: the next pulse is the song's beginning.
+    feed (follower, { startByte }, now + 10);
+    EXPECT_FALSE (follower.readAt (now + 20, rate).running) << "not before the first pulse";
+    pulses (1);
+    reading = follower.readAt (now, rate);
+    EXPECT_TRUE (reading.running);
+    EXPECT_NEAR (reading.ppq, 0.0, 1.0e-9);
+    pulses (48);
+    EXPECT_NEAR (follower.readAt (now + 500, rate).ppq, 2.0 + 0.5 / 24.0, 1.0e-9);
+
+    // Stop, a Song Position (bar 3: 32 sixteenths), Continue: on from there.
+    feed (follower, { stopByte }, now + 100);
+    EXPECT_FALSE (follower.readAt (now + 200, rate).running);
+    pulses (5);
+    feed (follower, { songPositionByte, 32, 0 }, now + 100);
+    feed (follower, { continueByte }, now + 200);
+    pulses (1);
+    EXPECT_NEAR (follower.readAt (now, rate).ppq, 8.0, 1.0e-9);
+
+    // Stop and Continue without a Song Position: on from the pulse after the last.
+    pulses (12);
+    feed (follower, { stopByte }, now + 100);
+    pulses (3);
+    feed (follower, { continueByte }, now + 200);
+    pulses (1);
+    EXPECT_NEAR (follower.readAt (now, rate).ppq, 8.0 + 13.0 / 24.0, 1.0e-9);
+
+    // The pulses stop coming: gone after three periods, and stopped when they come back.
+    EXPECT_TRUE (follower.readAt (now + (std::int64_t) (2.9 * period), rate).present);
+    EXPECT_FALSE (follower.readAt (now + (std::int64_t) (3.1 * period), rate).present);
+    now += 100000;
+    pulses (3);
+    reading = follower.readAt (now, rate);
+    EXPECT_TRUE (reading.present);
+    EXPECT_FALSE (reading.running);
+
+    // Start during a silence, then pulses: it plays.
+    now += 100000;
+    feed (follower, { startByte }, now);
+    pulses (2);
+    reading = follower.readAt (now, rate);
+    EXPECT_TRUE (reading.running);
+    EXPECT_NEAR (reading.ppq, 1.0 / 24.0, 1.0e-9);
+}
+
+//==============================================================================
+// Through the engine.
+
+/** A sequencer's clock: pulses at a tempo that may ramp, a transport that starts, stops,
+    continues from a Song Position and sometimes loses its cable. */
+struct ClockSource
+{
+    struct Stretch
+    {
+        std::vector<std::pair<double, double>> pulses;   // ideal sample, song position in quarters
+        double endSample = 0.0;                           // nothing after this is checked
+    };
+
+    std::vector<ClockEvent> events;   // with jitter, in order
+    std::vector<Stretch> stretches;   // the running ones
+};
+
+ClockSource makeClock (juce::Random& random, double rate, std::int64_t length)
+{
+    ClockSource clock;
+    const double jitter = random.nextBool() ? 0.0 : 0.001 * rate * random.nextDouble();
+    double bpm = 60.0 + random.nextInt (181);
+    double at = 200.0 + random.nextInt (2000);
+    std::int64_t lastEmitted = 0;
+    std::int64_t songPulse = 0;
+    const auto emit = [&] (double ideal, std::vector<std::uint8_t> bytes) {
+        auto sample = (std::int64_t) std::llround (ideal + (random.nextDouble() * 2.0 - 1.0) * jitter);
+        sample = std::max (sample, lastEmitted);   // a jittered message never overtakes one sent before it
+        lastEmitted = sample;
+        clock.events.push_back ({ sample, std::move (bytes) });
+    };
+
+    while (at < (double) length)
+    {
+        // A stopped stretch: pulses flow on (most devices) or not.
+        const bool pulsesWhileStopped = random.nextInt (4) != 0;
+        const int stoppedPulses = 30 + random.nextInt (100);
+        const double period = rate * 60.0 / bpm / 24.0;
+
+        if (pulsesWhileStopped)
+            for (int i = 0; i < stoppedPulses; ++i, at += period)
+                emit (at, { pulseByte });
+        else
+            at += stoppedPulses * period;
+
+        // Start, or a Song Position (on a line or not) and Continue.
+        if (random.nextBool())
+        {
+            emit (at - period * 0.5, { startByte });
+            songPulse = 0;
+        }
+        else
+        {
+            const int sixteenths = random.nextInt (64);
+            emit (at - period * 0.7, { songPositionByte, (std::uint8_t) (sixteenths & 0x7f), (std::uint8_t) (sixteenths >> 7) });
+            emit (at - period * 0.5, { continueByte });
+            songPulse = sixteenths * 6;
+        }
+        // Running: a steady tempo, or one that ramps by up to a tenth a bar.
+        ClockSource::Stretch stretch;
+        const int runningPulses = 24 * (4 + random.nextInt (12));
+        const double ramp = random.nextBool() ? 0.0 : (random.nextDouble() * 0.2 - 0.1) * bpm / 96.0;
+
+        for (int i = 0; i < runningPulses && at < (double) length; ++i)
+        {
+            emit (at, { pulseByte });
+            stretch.pulses.push_back ({ at, (double) songPulse++ / 24.0 });
+            bpm = juce::jlimit (20.0, 300.0, bpm + ramp);
+            at += rate * 60.0 / bpm / 24.0;
+        }
+
+        // Stop, or the clock goes away (checked no further than its last pulse).
+        if (random.nextInt (5) != 0)
+        {
+            emit (at - rate * 60.0 / bpm / 48.0, { stopByte });
+            stretch.endSample = at - rate * 60.0 / bpm / 48.0;
+        }
+        else
+        {
+            stretch.endSample = stretch.pulses.empty() ? at : stretch.pulses.back().first;
+            at += rate * (0.5 + random.nextDouble());
+        }
+        if (stretch.pulses.size() > 1)
+            clock.stretches.push_back (std::move (stretch));
+    }
+
+    return clock;
+}
+
+/** Where a running stretch's song position reaches `ppq`, between its ideal pulses. */
+double sampleWhereSongReaches (const ClockSource::Stretch& stretch, double ppq)
+{
+    for (size_t i = 1; i < stretch.pulses.size(); ++i)
+    {
+        const auto& [s0, p0] = stretch.pulses[i - 1];
+        const auto& [s1, p1] = stretch.pulses[i];
+        if (ppq <= p1)
+            return s0 + (s1 - s0) * (ppq - p0) / (p1 - p0);
+    }
+    return std::numeric_limits<double>::infinity();
+}
+
+double songPositionAt (const ClockSource::Stretch& stretch, double sample)
+{
+    for (size_t i = 1; i < stretch.pulses.size(); ++i)
+    {
+        const auto& [s0, p0] = stretch.pulses[i - 1];
+        const auto& [s1, p1] = stretch.pulses[i];
+        if (sample <= s1)
+            return p0 + (p1 - p0) * (sample - s0) / (s1 - s0);
+    }
+    return stretch.pulses.back().second;
+}
+
+std::string playClockSession (juce::int64 seed, juce::int64 blocks, juce::int64& linesChecked)
+{
+    juce::Random random (seed);
+    const double rates[] { 44100.0, 48000.0, 96000.0 };
+    const double rate = rates[random.nextInt (3)];
+    const int speed = 2 + random.nextInt (4), unit = random.nextInt (3);
+    const double tick = velloran::tickLengthInQuarters (speed, unit);
+
+    std::vector<int> lengths;
+    std::int64_t total = 0;
+    for (juce::int64 b = 0; b < blocks; ++b)
+    {
+        const int kind = random.nextInt (10);
+        lengths.push_back (kind < 8 ? 32 + random.nextInt (2017) : 2048 + random.nextInt (6145));
+        total += lengths.back();
+    }
+
+    const auto clock = makeClock (random, rate, total);
+
+    PluginProcessor processor;
+    processor.setRateAndBufferSizeDetails (rate, 8192);
+    processor.prepareToPlay (rate, 8192);
+    processor.synthEnabled = false;
+    processor.autoWalkEnabled = true;
+    *processor.autoWalkSpeedParam = speed;
+    *processor.autoWalkUnitParam = unit;
+
+    OutputChecker checker;
+    juce::AudioBuffer<float> audio (2, 8192);
+    juce::MidiBuffer midi;
+    std::ostringstream where;
+    where << "clock seed " << seed << " (tick " << tick << " at " << rate << " Hz): ";
+
+    // Keys go down once the engine hears the clock running (a start restarts the walk, as
+    // a host's does) and up at the end of each running stretch.
+    std::vector<std::int64_t> onsets, strikes;
+    std::vector<std::pair<std::int64_t, std::vector<std::uint8_t>>> clockOut;
+    size_t nextEvent = 0, stretch = 0;
+    bool keysDown = false, strikeDue = false;
+    std::int64_t blockStart = 0;
+
+    for (const int n : lengths)
+    {
+        midi.clear();
+        const auto blockEnd = blockStart + n;
+
+        if (strikeDue && ! keysDown && stretch < clock.stretches.size() && (double) blockStart < clock.stretches[stretch].endSample)
+        {
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+            midi.addEvent (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 100), 0);
+            keysDown = true;
+            strikes.push_back (blockStart);
+        }
+        strikeDue = false;
+
+        // The keys come up where the stretch's check ends, or just before the next Start.
+        if (keysDown && stretch < clock.stretches.size() && clock.stretches[stretch].endSample < (double) blockEnd)
+        {
+            const auto at = std::max<std::int64_t> (blockStart, (std::int64_t) std::ceil (clock.stretches[stretch].endSample));
+            if (at < blockEnd)
+            {
+                midi.addEvent (juce::MidiMessage::noteOff (1, 62), (int) (at - blockStart));
+                midi.addEvent (juce::MidiMessage::noteOff (1, 60), (int) (at - blockStart));
+                keysDown = false;
+                ++stretch;
+            }
+        }
+        else if (! keysDown && stretch < clock.stretches.size() && clock.stretches[stretch].endSample < (double) blockEnd)
+        {
+            ++stretch;   // a stretch too short for the keys to go down
+        }
+
+        for (; nextEvent < clock.events.size() && clock.events[nextEvent].sample < blockEnd; ++nextEvent)
+        {
+            const auto& event = clock.events[nextEvent];
+            midi.addEvent (event.bytes.data(), (int) event.bytes.size(), (int) (event.sample - blockStart));
+        }
+
+        audio.setSize (2, n, false, false, true);
+        processor.processBlock (audio, midi);
+
+        if (auto problem = checker.addBlock (midi, n); ! problem.empty())
+            return where.str() + problem;
+
+        for (const auto event : midi)
+        {
+            if (event.numBytes == 3 && (event.data[0] & 0xf0) == 0x90 && event.data[2] > 0)
+                onsets.push_back (blockStart + event.samplePosition);
+            if (event.numBytes > 0 && event.data[0] >= 0xf0)
+                clockOut.push_back ({ blockStart + event.samplePosition, std::vector<std::uint8_t> (event.data, event.data + event.numBytes) });
+        }
+
+        if (processor.getMidiClockState().kind == PluginProcessor::MidiClockState::Kind::running)
+            strikeDue = true;
+        blockStart = blockEnd;
+    }
+
+    // The clock's messages pass on as they came.
+    if (clockOut.size() != nextEvent)
+        return where.str() + std::to_string (nextEvent) + " clock messages in, " + std::to_string (clockOut.size()) + " out";
+    for (size_t i = 0; i < clockOut.size(); ++i)
+        if (clockOut[i].first != clock.events[i].sample || clockOut[i].second != clock.events[i].bytes)
+            return where.str() + "clock message " + std::to_string (i) + " changed on its way";
+
+    // Every line after a strike and before the stretch's end sounds once at its own sample.
+    // A line within the positions' wobble after the strike may be the one the struck keys
+    // stand for: it is not asked for, and a tick there is not counted against the walk.
+    const double tolerance = (double) envOr ("CLOCK_TOL_US", 1500) * 1.0e-6 * rate;
+    size_t strikeIndex = 0;
+    for (const auto& s : clock.stretches)
+    {
+        while (strikeIndex < strikes.size() && (double) strikes[strikeIndex] < s.pulses.front().first)
+            ++strikeIndex;
+        if (strikeIndex >= strikes.size() || (double) strikes[strikeIndex] >= s.endSample)
+            continue;
+        const auto struck = strikes[strikeIndex];
+        const double wobbleEnd = (double) struck + 0.025 * rate;
+
+        std::vector<double> due;
+        for (double line = tick * std::ceil (songPositionAt (s, (double) struck) / tick - 1.0e-9);; line += tick)
+        {
+            const double at = sampleWhereSongReaches (s, line);
+            if (! (at < s.endSample - tolerance) || at > (double) s.pulses.back().first)
+                break;
+            if (at > wobbleEnd)
+                due.push_back (at);
+        }
+
+        std::vector<std::int64_t> heard;
+        for (const auto x : onsets)
+            if ((double) x > wobbleEnd + tolerance && (double) x < s.endSample - tolerance && x > struck)
+                heard.push_back (x);
+        // A line due within the tolerance of the window's edge may fall either side of it.
+        while (! due.empty() && due.front() <= wobbleEnd + tolerance && (heard.empty() || heard.front() > due.front() + tolerance))
+            due.erase (due.begin());
+        while (! due.empty() && due.back() >= s.endSample - 2.0 * tolerance && (heard.empty() || heard.back() < due.back() - tolerance))
+            due.pop_back();
+
+        for (size_t i = 0; i < std::max (due.size(), heard.size()); ++i)
+        {
+            if (i >= due.size())
+                return where.str() + "an extra tick at sample " + std::to_string (heard[i]);
+            if (i >= heard.size())
+                return where.str() + "the line due at sample " + std::to_string ((juce::int64) due[i]) + " never sounded";
+            if (std::abs ((double) heard[i] - due[i]) > tolerance)
+                return where.str() + "the line due at sample " + std::to_string ((juce::int64) due[i]) + " sounded at " + std::to_string (heard[i]);
+        }
+        linesChecked += (juce::int64) due.size();
+    }
+
+    if (! checker.hangingNotes().empty())
+        return where.str() + "notes left sounding";
+    return {};
+}
+} // namespace
+
+TEST (MidiClock, EveryLineSoundsOnceOnTheClocksGridAndTheClockPassesOn)
+{
+    juce::int64 lines = 0;
+    const auto played = playSeededSessions ("VELLORAN_CLOCK_BLOCKS", 60000, "VELLORAN_CLOCK_SEED", 1500,
+                                            [&lines] (juce::int64 seed, juce::int64 blocks) { return playClockSession (seed, blocks, lines); });
+    ASSERT_EQ (played.problem, "");
+    std::cout << "[ clock    ] " << played.blocks << " blocks, " << lines << " lines checked" << std::endl;
+    EXPECT_GT (lines, played.blocks / 10) << "the sessions must run the clock";
+}
