@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config make
     juce-modules-source
+    libjack-jackd2-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth
     python3 python3-fonttools libxml2-utils librsvg2-bin libharfbuzz-bin woff2
