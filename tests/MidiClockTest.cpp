@@ -6,7 +6,7 @@
 //  - the clock's messages come out unchanged, at their own samples, and never as notes;
 //  - the stream stays balanced.
 // VELLORAN_CLOCK_BLOCKS sets how many blocks in all (1,500 a session); VELLORAN_CLOCK_SEED
-// replays one session.
+// replays one session, VELLORAN_CLOCK_TRACE=1 prints its lines and ticks, =2 every block too.
 
 #include "EngineHarness.h"
 #include "OutputChecker.h"
@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -59,6 +60,7 @@ TEST (MidiClockFollower, TempoAndPositionComeFromThePulses)
         const double rate = 48000.0, samplesPerPulse = rate * 60.0 / c.bpm / 24.0;
         juce::Random random (7);
         velloran::MidiClockFollower follower;
+        follower.prepare (rate);
         feed (follower, { startByte }, 0);
 
         for (int i = 0; i < 24 * 8; ++i)
@@ -70,7 +72,7 @@ TEST (MidiClockFollower, TempoAndPositionComeFromThePulses)
 
         const auto lastIdeal = 100.0 + (24 * 8 - 1) * samplesPerPulse;
         const auto when = (std::int64_t) (lastIdeal + samplesPerPulse * 0.5);
-        const auto reading = follower.readAt (when, rate);
+        const auto reading = follower.readAt (when);
         EXPECT_TRUE (reading.present && reading.running) << c.name;
         EXPECT_NEAR (reading.bpm, c.bpm, c.bpmTolerance) << c.name;
         const double idealPpq = ((double) when - 100.0) / samplesPerPulse / 24.0;
@@ -82,6 +84,7 @@ TEST (MidiClockFollower, TransportMessagesAndAClockThatGoes)
 {
     const double rate = 48000.0, period = 1000.0;   // 120 bpm at 48 kHz
     velloran::MidiClockFollower follower;
+    follower.prepare (rate);
     std::int64_t now = 0;
     const auto pulses = [&] (int count) {
         for (int i = 0; i < count; ++i)
@@ -90,29 +93,29 @@ TEST (MidiClockFollower, TransportMessagesAndAClockThatGoes)
 
     // Pulses without Start: a stopped clock whose tempo is known.
     pulses (30);
-    auto reading = follower.readAt (now + 10, rate);
+    auto reading = follower.readAt (now + 10);
     EXPECT_TRUE (reading.present);
     EXPECT_FALSE (reading.running);
     EXPECT_NEAR (reading.bpm, 120.0, 1.0e-6);
 
     // Start: the next pulse is the song's beginning.
     feed (follower, { startByte }, now + 10);
-    EXPECT_FALSE (follower.readAt (now + 20, rate).running) << "not before the first pulse";
+    EXPECT_FALSE (follower.readAt (now + 20).running) << "not before the first pulse";
     pulses (1);
-    reading = follower.readAt (now, rate);
+    reading = follower.readAt (now);
     EXPECT_TRUE (reading.running);
     EXPECT_NEAR (reading.ppq, 0.0, 1.0e-9);
     pulses (48);
-    EXPECT_NEAR (follower.readAt (now + 500, rate).ppq, 2.0 + 0.5 / 24.0, 1.0e-9);
+    EXPECT_NEAR (follower.readAt (now + 500).ppq, 2.0 + 0.5 / 24.0, 1.0e-9);
 
     // Stop, a Song Position (bar 3: 32 sixteenths), Continue: on from there.
     feed (follower, { stopByte }, now + 100);
-    EXPECT_FALSE (follower.readAt (now + 200, rate).running);
+    EXPECT_FALSE (follower.readAt (now + 200).running);
     pulses (5);
     feed (follower, { songPositionByte, 32, 0 }, now + 100);
     feed (follower, { continueByte }, now + 200);
     pulses (1);
-    EXPECT_NEAR (follower.readAt (now, rate).ppq, 8.0, 1.0e-9);
+    EXPECT_NEAR (follower.readAt (now).ppq, 8.0, 1.0e-9);
 
     // Stop and Continue without a Song Position: on from the pulse after the last.
     pulses (12);
@@ -120,24 +123,26 @@ TEST (MidiClockFollower, TransportMessagesAndAClockThatGoes)
     pulses (3);
     feed (follower, { continueByte }, now + 200);
     pulses (1);
-    EXPECT_NEAR (follower.readAt (now, rate).ppq, 8.0 + 13.0 / 24.0, 1.0e-9);
+    EXPECT_NEAR (follower.readAt (now).ppq, 8.0 + 13.0 / 24.0, 1.0e-9);
 
     // The pulses stop coming: gone after three periods, and stopped when they come back.
-    EXPECT_TRUE (follower.readAt (now + (std::int64_t) (2.9 * period), rate).present);
-    EXPECT_FALSE (follower.readAt (now + (std::int64_t) (3.1 * period), rate).present);
+    EXPECT_TRUE (follower.readAt (now + (std::int64_t) (2.9 * period)).present);
+    EXPECT_FALSE (follower.readAt (now + (std::int64_t) (3.1 * period)).present);
     now += 100000;
     pulses (3);
-    reading = follower.readAt (now, rate);
+    reading = follower.readAt (now);
     EXPECT_TRUE (reading.present);
     EXPECT_FALSE (reading.running);
 
-    // Start during a silence, then pulses: it plays.
+    // Start during a silence, then pulses: it plays once the tempo is known again.
     now += 100000;
     feed (follower, { startByte }, now);
-    pulses (2);
-    reading = follower.readAt (now, rate);
+    pulses (5);
+    EXPECT_FALSE (follower.readAt (now).running);
+    pulses (1);
+    reading = follower.readAt (now);
     EXPECT_TRUE (reading.running);
-    EXPECT_NEAR (reading.ppq, 1.0 / 24.0, 1.0e-9);
+    EXPECT_NEAR (reading.ppq, 5.0 / 24.0, 1.0e-9);
 }
 
 //==============================================================================
@@ -151,6 +156,7 @@ struct ClockSource
     {
         std::vector<std::pair<double, double>> pulses;   // ideal sample, song position in quarters
         double endSample = 0.0;                           // nothing after this is checked
+        double tolerance = 0.0;                           // in samples: how near its line a tick must sound
     };
 
     std::vector<ClockEvent> events;   // with jitter, in order
@@ -170,6 +176,7 @@ ClockSource makeClock (juce::Random& random, double rate, std::int64_t length)
         sample = std::max (sample, lastEmitted);   // a jittered message never overtakes one sent before it
         lastEmitted = sample;
         clock.events.push_back ({ sample, std::move (bytes) });
+        return sample;
     };
 
     while (at < (double) length)
@@ -202,6 +209,10 @@ ClockSource makeClock (juce::Random& random, double rate, std::int64_t length)
         ClockSource::Stretch stretch;
         const int runningPulses = 24 * (4 + random.nextInt (12));
         const double ramp = random.nextBool() ? 0.0 : (random.nextDouble() * 0.2 - 0.1) * bpm / 96.0;
+        // Half a millisecond, half as much again as the jitter's amplitude (a line is placed
+        // from pulses that each carry some), and while the tempo ramps the lag of a tempo
+        // measured over the last half quarter note.
+        stretch.tolerance = 0.0005 * rate + 1.5 * jitter + (ramp != 0.0 ? 0.0015 * rate : 0.0);
 
         for (int i = 0; i < runningPulses && at < (double) length; ++i)
         {
@@ -214,14 +225,16 @@ ClockSource makeClock (juce::Random& random, double rate, std::int64_t length)
         // Stop, or the clock goes away (checked no further than its last pulse).
         if (random.nextInt (5) != 0)
         {
-            emit (at - rate * 60.0 / bpm / 48.0, { stopByte });
-            stretch.endSample = at - rate * 60.0 / bpm / 48.0;
+            // The walk runs free from the Stop the engine hears, jitter and all.
+            const auto stopAt = emit (at - rate * 60.0 / bpm / 48.0, { stopByte });
+            stretch.endSample = std::min (at - rate * 60.0 / bpm / 48.0, (double) stopAt);
         }
         else
         {
             stretch.endSample = stretch.pulses.empty() ? at : stretch.pulses.back().first;
             at += rate * (0.5 + random.nextDouble());
         }
+        stretch.endSample = std::min (stretch.endSample, (double) length);   // the session may end first
         if (stretch.pulses.size() > 1)
             clock.stretches.push_back (std::move (stretch));
     }
@@ -236,7 +249,7 @@ double sampleWhereSongReaches (const ClockSource::Stretch& stretch, double ppq)
     {
         const auto& [s0, p0] = stretch.pulses[i - 1];
         const auto& [s1, p1] = stretch.pulses[i];
-        if (ppq <= p1)
+        if (ppq <= p1 + 1.0e-9 || i == stretch.pulses.size() - 1)   // past the last pulse: at its tempo
             return s0 + (s1 - s0) * (ppq - p0) / (p1 - p0);
     }
     return std::numeric_limits<double>::infinity();
@@ -266,8 +279,10 @@ std::string playClockSession (juce::int64 seed, juce::int64 blocks, juce::int64&
     std::int64_t total = 0;
     for (juce::int64 b = 0; b < blocks; ++b)
     {
+        // An audio device's buffers: the app's blocks (a host that renders in long blocks
+        // reports its own position, and the clock is not followed then).
         const int kind = random.nextInt (10);
-        lengths.push_back (kind < 8 ? 32 + random.nextInt (2017) : 2048 + random.nextInt (6145));
+        lengths.push_back (kind < 2 ? 16 << random.nextInt (8) : 16 + random.nextInt (2033));
         total += lengths.back();
     }
 
@@ -348,8 +363,27 @@ std::string playClockSession (juce::int64 seed, juce::int64 blocks, juce::int64&
 
         if (processor.getMidiClockState().kind == PluginProcessor::MidiClockState::Kind::running)
             strikeDue = true;
+        if (envOr ("VELLORAN_CLOCK_TRACE", 0) > 1)
+        {
+            std::cout << "block " << blockStart << "+" << n << " kind " << (int) processor.getMidiClockState().kind << " keys " << keysDown << ":";
+            for (const auto event : midi)
+                std::cout << " " << juce::String::toHexString (event.data, event.numBytes, 0) << "@" << event.samplePosition;
+            std::cout << std::endl;
+        }
         blockStart = blockEnd;
     }
+
+    // The keys come up, and a last block lets the overlapping note-offs still waiting out.
+    midi.clear();
+    if (keysDown)
+    {
+        midi.addEvent (juce::MidiMessage::noteOff (1, 62), 0);
+        midi.addEvent (juce::MidiMessage::noteOff (1, 60), 0);
+    }
+    audio.setSize (2, 4096, false, false, true);
+    processor.processBlock (audio, midi);
+    if (auto problem = checker.addBlock (midi, 4096); ! problem.empty())
+        return where.str() + problem;
 
     // The clock's messages pass on as they came.
     if (clockOut.size() != nextEvent)
@@ -359,49 +393,77 @@ std::string playClockSession (juce::int64 seed, juce::int64 blocks, juce::int64&
             return where.str() + "clock message " + std::to_string (i) + " changed on its way";
 
     // Every line after a strike and before the stretch's end sounds once at its own sample.
-    // A line within the positions' wobble after the strike may be the one the struck keys
-    // stand for: it is not asked for, and a tick there is not counted against the walk.
-    const double tolerance = (double) envOr ("CLOCK_TOL_US", 1500) * 1.0e-6 * rate;
+    // A note struck stands for the line nearest it, as the position (which may wobble) puts
+    // it: a line within half a tick and the wobble after the strike may be the struck keys'
+    // own, so it is not asked for, and a tick there is not counted against the walk.
     size_t strikeIndex = 0;
     for (const auto& s : clock.stretches)
     {
+        const double tolerance = s.tolerance;
         while (strikeIndex < strikes.size() && (double) strikes[strikeIndex] < s.pulses.front().first)
             ++strikeIndex;
         if (strikeIndex >= strikes.size() || (double) strikes[strikeIndex] >= s.endSample)
             continue;
         const auto struck = strikes[strikeIndex];
-        const double wobbleEnd = (double) struck + 0.025 * rate;
+        const double wobbleEnd = sampleWhereSongReaches (s, songPositionAt (s, (double) struck) + tick / 2.0) + velloran::playHeadWobbleSeconds * rate;
 
-        std::vector<double> due;
-        for (double line = tick * std::ceil (songPositionAt (s, (double) struck) / tick - 1.0e-9);; line += tick)
+        // Lines within the tolerance of the window's edges may sound either side of them:
+        // they are matched when heard and not asked for.
+        struct Line
         {
-            const double at = sampleWhereSongReaches (s, line);
-            if (! (at < s.endSample - tolerance) || at > (double) s.pulses.back().first)
+            double at;
+            bool required, heard = false;
+        };
+        std::vector<Line> due;
+        for (auto index = (juce::int64) std::ceil (songPositionAt (s, (double) struck) / tick - 1.0e-9);; ++index)
+        {
+            const double at = sampleWhereSongReaches (s, tick * (double) index);
+            if (! (at < s.endSample + tolerance))
                 break;
-            if (at > wobbleEnd)
-                due.push_back (at);
+            if (at > wobbleEnd - tolerance)
+                due.push_back ({ at, at >= wobbleEnd + tolerance && at <= s.endSample - tolerance });
         }
 
         std::vector<std::int64_t> heard;
         for (const auto x : onsets)
-            if ((double) x > wobbleEnd + tolerance && (double) x < s.endSample - tolerance && x > struck)
+            if ((double) x > wobbleEnd && (double) x < s.endSample && x > struck)
                 heard.push_back (x);
-        // A line due within the tolerance of the window's edge may fall either side of it.
-        while (! due.empty() && due.front() <= wobbleEnd + tolerance && (heard.empty() || heard.front() > due.front() + tolerance))
-            due.erase (due.begin());
-        while (! due.empty() && due.back() >= s.endSample - 2.0 * tolerance && (heard.empty() || heard.back() < due.back() - tolerance))
-            due.pop_back();
 
-        for (size_t i = 0; i < std::max (due.size(), heard.size()); ++i)
+        if (envOr ("VELLORAN_CLOCK_TRACE", 0) != 0)
         {
-            if (i >= due.size())
-                return where.str() + "an extra tick at sample " + std::to_string (heard[i]);
-            if (i >= heard.size())
-                return where.str() + "the line due at sample " + std::to_string ((juce::int64) due[i]) + " never sounded";
-            if (std::abs ((double) heard[i] - due[i]) > tolerance)
-                return where.str() + "the line due at sample " + std::to_string ((juce::int64) due[i]) + " sounded at " + std::to_string (heard[i]);
+            std::cout << "stretch " << s.pulses.front().first << " to " << s.endSample << ", struck " << struck << "\n due:";
+            for (const auto& d : due)
+                std::cout << " " << (juce::int64) d.at << (d.required ? "" : "?");
+            std::cout << "\n heard:";
+            for (auto h : heard)
+                std::cout << " " << h;
+            std::cout << std::endl;
         }
-        linesChecked += (juce::int64) due.size();
+
+        for (const auto x : heard)
+        {
+            auto line = std::find_if (due.begin(), due.end(), [&] (const Line& d) { return ! d.heard && std::abs ((double) x - d.at) <= tolerance; });
+            if (line == due.end())
+            {
+                const auto nearest = std::min_element (due.begin(), due.end(), [&] (const Line& a, const Line& b) {
+                    return std::abs ((double) x - a.at) < std::abs ((double) x - b.at);
+                });
+                return where.str() + "a tick at sample " + std::to_string (x) + " on no line (the nearest is due at "
+                     + (nearest == due.end() ? std::string ("none") : std::to_string ((juce::int64) nearest->at)) + ", tolerance "
+                     + std::to_string (tolerance) + " samples; keys struck at " + std::to_string (struck) + ", stretch from "
+                     + std::to_string ((juce::int64) s.pulses.front().first) + " to " + std::to_string ((juce::int64) s.endSample) + ")";
+            }
+            line->heard = true;
+        }
+
+        for (const auto& d : due)
+        {
+            if (d.required && ! d.heard)
+                return where.str() + "the line due at sample " + std::to_string ((juce::int64) d.at) + " never sounded (keys struck at "
+                     + std::to_string (struck) + ", stretch from " + std::to_string ((juce::int64) s.pulses.front().first) + " to "
+                     + std::to_string ((juce::int64) s.endSample) + ")";
+            linesChecked += d.required ? 1 : 0;
+        }
     }
 
     if (! checker.hangingNotes().empty())
@@ -413,9 +475,9 @@ std::string playClockSession (juce::int64 seed, juce::int64 blocks, juce::int64&
 TEST (MidiClock, EveryLineSoundsOnceOnTheClocksGridAndTheClockPassesOn)
 {
     juce::int64 lines = 0;
-    const auto played = playSeededSessions ("VELLORAN_CLOCK_BLOCKS", 60000, "VELLORAN_CLOCK_SEED", 1500,
+    const auto played = playSeededSessions ("VELLORAN_CLOCK_BLOCKS", 300000, "VELLORAN_CLOCK_SEED", 1500,
                                             [&lines] (juce::int64 seed, juce::int64 blocks) { return playClockSession (seed, blocks, lines); });
     ASSERT_EQ (played.problem, "");
     std::cout << "[ clock    ] " << played.blocks << " blocks, " << lines << " lines checked" << std::endl;
-    EXPECT_GT (lines, played.blocks / 10) << "the sessions must run the clock";
+    EXPECT_GT (lines, played.blocks / 20) << "the sessions must run the clock";
 }

@@ -11,9 +11,15 @@ constexpr double pulsesPerQuarter = 24.0;
 constexpr int pulsesPerSixteenth = 6;
 } // namespace
 
-void MidiClockFollower::reset() noexcept
+void MidiClockFollower::prepare (double newSampleRate) noexcept
 {
     *this = MidiClockFollower();
+    sampleRate = newSampleRate;
+}
+
+double MidiClockFollower::samplesBeforeGone (bool tempoKnown, double samplesPerPulse) const noexcept
+{
+    return tempoKnown ? periodsBeforeGone * samplesPerPulse : secondsBeforeGoneWhenUnknown * sampleRate;
 }
 
 void MidiClockFollower::handle (const std::uint8_t* data, int size, std::int64_t sample) noexcept
@@ -67,11 +73,7 @@ void MidiClockFollower::pulse (std::int64_t sample) noexcept
         const auto last = pulseSamples[(size_t) ((firstKept + pulseCount - 1) % pulsesFitted)];
         double samplesPerPulse = 0.0, sampleOfLastPulse = 0.0;
         const bool tempoKnown = fitLine (samplesPerPulse, sampleOfLastPulse);
-        // The gap is judged against the tempo the clock had, but a pulse coming at all
-        // proves the clock is there: the limit is generous only when nothing is known.
-        const double gone = tempoKnown ? periodsBeforeGone * samplesPerPulse : -1.0;
-
-        if (gone > 0.0 && (double) (sample - last) > gone)
+        if ((double) (sample - last) > samplesBeforeGone (tempoKnown, samplesPerPulse))
         {
             pulseCount = 0;
             firstKept = 0;
@@ -102,7 +104,7 @@ void MidiClockFollower::pulse (std::int64_t sample) noexcept
 
 bool MidiClockFollower::fitLine (double& samplesPerPulse, double& sampleOfLastPulse) const noexcept
 {
-    if (pulseCount < 2)
+    if (pulseCount < pulsesBeforeTempo)
         return false;
 
     // Least squares of sample time against pulse number, relative to the oldest pulse kept
@@ -132,7 +134,7 @@ bool MidiClockFollower::fitLine (double& samplesPerPulse, double& sampleOfLastPu
     return true;
 }
 
-MidiClockFollower::Reading MidiClockFollower::readAt (std::int64_t sample, double sampleRate) const noexcept
+MidiClockFollower::Reading MidiClockFollower::readAt (std::int64_t sample) const noexcept
 {
     Reading reading;
 
@@ -142,9 +144,8 @@ MidiClockFollower::Reading MidiClockFollower::readAt (std::int64_t sample, doubl
     const auto last = pulseSamples[(size_t) ((firstKept + pulseCount - 1) % pulsesFitted)];
     double samplesPerPulse = 0.0, sampleOfLastPulse = 0.0;
     const bool tempoKnown = fitLine (samplesPerPulse, sampleOfLastPulse);
-    const double gone = tempoKnown ? periodsBeforeGone * samplesPerPulse : secondsBeforeGoneWhenUnknown * sampleRate;
 
-    if ((double) (sample - last) > gone)
+    if ((double) (sample - last) > samplesBeforeGone (tempoKnown, samplesPerPulse))
         return reading;
 
     reading.present = true;

@@ -29,10 +29,10 @@ public:
     void handle (const std::uint8_t* data, int size, std::int64_t sample) noexcept;
 
     /** The clock at `sample`, which is no earlier than the last message handled. */
-    Reading readAt (std::int64_t sample, double sampleRate) const noexcept;
+    Reading readAt (std::int64_t sample) const noexcept;
 
-    /** Forgets every pulse, for a new sample rate or timeline. */
-    void reset() noexcept;
+    /** Forgets every pulse and counts samples at this rate from now on. */
+    void prepare (double sampleRate) noexcept;
 
     /** A clock that has sent no pulse for this many of its pulse periods (or for this long
         before its tempo is known) has gone. */
@@ -42,9 +42,18 @@ public:
 private:
     void pulse (std::int64_t sample) noexcept;
     bool fitLine (double& samplesPerPulse, double& sampleOfLastPulse) const noexcept;
+    /** How long after its last pulse the clock counts as gone. */
+    double samplesBeforeGone (bool tempoKnown, double samplesPerPulse) const noexcept;
+
+    double sampleRate = 44100.0;
 
     // The last pulses of the unbroken stream, as sample times; index 0 is the oldest kept.
-    static constexpr int pulsesFitted = 24;
+    // Half a quarter note: enough to smooth a millisecond of jitter, short enough that a
+    // tempo ramp is followed within a millisecond or so.
+    static constexpr int pulsesFitted = 12;
+    // A clock starting from silence is followed from its sixth pulse (a sixteenth note):
+    // the tempo of two or three jittered pulses is too rough to place a grid with.
+    static constexpr int pulsesBeforeTempo = 6;
     std::array<std::int64_t, pulsesFitted> pulseSamples {};
     int pulseCount = 0;   // kept in pulseSamples, at most pulsesFitted
     int firstKept = 0;    // ring position of the oldest

@@ -95,7 +95,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int)
     synth.setCurrentPlaybackSampleRate (sampleRate);   // keeps the notes that sound
     overlapSamples = std::max (1, juce::roundToInt (sampleRate * 0.002));
     outputMidi.ensureSize (midiBufferReserveBytes);
-    midiClock.reset();   // its pulses were counted in samples of the old rate
+    midiClock.prepare (sampleRate);   // its pulses were counted in samples of the old rate
 }
 
 void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

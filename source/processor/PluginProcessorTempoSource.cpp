@@ -13,7 +13,7 @@ PluginProcessor::PositionInfo PluginProcessor::positionForBlock() const
         return host;
 
     // Only pulses before this block count: the block's own come after its first sample.
-    const auto clock = midiClock.readAt (midiClockSample, getSampleRate());
+    const auto clock = midiClock.readAt (midiClockSample);
 
     if (clock.present)
     {
@@ -51,7 +51,7 @@ void PluginProcessor::followMidiClock (const juce::MidiBuffer& midi, int numSamp
 
     midiClockSample += numSamples;
 
-    const auto clock = midiClock.readAt (midiClockSample, getSampleRate());
+    const auto clock = midiClock.readAt (midiClockSample);
     using Kind = MidiClockState::Kind;
     shownClockKind = (int) (! clock.present ? Kind::none : clock.running ? Kind::running : Kind::stopped);
     shownClockBpm = clock.bpm;
