@@ -173,6 +173,19 @@ TEST_F (Vst3Fingerprint, FactoryClassesAreUnchanged)
     expectSameAsRecorded ("vst3-factory.txt", describeFactory (bundlePath()));
 }
 
+TEST_F (Vst3Fingerprint, ExportsTheVst3EntryPointsAndNoOtherFormats)
+{
+    // The same code builds the app and the LV2: neither may end up inside the VST3 module.
+    const auto library = bundlePath().getChildFile ("Contents/x86_64-linux/Velloran.so");
+    auto* handle = dlopen (library.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE (handle, nullptr) << library.getFullPathName();
+
+    for (const char* entry : { "GetPluginFactory", "ModuleEntry", "ModuleExit" })
+        EXPECT_NE (dlsym (handle, entry), nullptr) << entry;
+    for (const char* foreign : { "lv2_descriptor", "lv2ui_descriptor", "main" })
+        EXPECT_EQ (dlsym (handle, foreign), nullptr) << foreign;
+}
+
 TEST_F (Vst3Fingerprint, ParametersAreUnchanged)
 {
     expectSameAsRecorded ("vst3-parameters.txt", describeParameters (*plugin));

@@ -9,6 +9,7 @@ packages=(
     libjack-jackd2-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth
+    jackd2 jack-capture xdotool python3-numpy
     python3 python3-fonttools libxml2-utils librsvg2-bin libharfbuzz-bin woff2
 )
 

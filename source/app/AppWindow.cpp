@@ -15,6 +15,29 @@ PluginProcessor& velloranIn (juce::StandalonePluginHolder& holder)
 {
     return *dynamic_cast<PluginProcessor*> (holder.processor.get());
 }
+
+/** A first start plays through a JACK server that is running: whoever runs one routes their
+    audio through it, and the sound card behind it is taken. */
+void preferRunningJack (juce::AudioDeviceManager& devices)
+{
+    for (auto* type : devices.getAvailableDeviceTypes())
+    {
+        if (type->getTypeName() != "JACK")
+            continue;
+
+        type->scanForDevices();
+
+        if (! type->getDeviceNames (false).isEmpty())
+        {
+            devices.setCurrentAudioDeviceType (type->getTypeName(), true);
+            // Opened again as the chosen set-up, so that the settings file keeps it (the
+            // device manager keeps only set-ups it opened as chosen).
+            const auto setup = devices.getAudioDeviceSetup();
+            devices.closeAudioDevice();
+            devices.setAudioDeviceSetup (setup, true);
+        }
+    }
+}
 } // namespace
 
 /** The bar above the plug-in's editor; the window follows the editor's size, which the
@@ -94,12 +117,16 @@ AppWindow::AppWindow (juce::PropertiesFile& settingsToUse)
     // A project the app never saved is a first start: the test tone makes the walk heard
     // without a synth behind it.
     const bool firstStart = ! settings.containsKey (filterStateKey);
+    const bool devicesChosen = settings.containsKey ("audioSetup");
 
     holder = std::make_unique<juce::StandalonePluginHolder> (&settings, false, juce::String(), nullptr,
                                                               juce::Array<juce::StandalonePluginHolder::PluginInOuts>(), false);
 
     if (firstStart)
         velloranIn (*holder).keepTestTone (true);
+
+    if (! devicesChosen)
+        preferRunningJack (holder->deviceManager);
 
     setUsingNativeTitleBar (true);
     setContentOwned (new Content (*holder, settings), true);
@@ -138,5 +165,17 @@ void AppWindow::saveEverything()
 void AppWindow::closeButtonPressed()
 {
     juce::JUCEApplication::quit();
+}
+
+bool AppWindow::keyPressed (const juce::KeyPress& key)
+{
+    // Quits as desktop programs do; keys the window does not take arrive here.
+    if (key == juce::KeyPress ('q', juce::ModifierKeys::commandModifier, 0))
+    {
+        juce::JUCEApplication::quit();
+        return true;
+    }
+
+    return juce::DocumentWindow::keyPressed (key);
 }
 } // namespace velloran::app

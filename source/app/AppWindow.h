@@ -22,6 +22,7 @@ public:
     ~AppWindow() override;
 
     void closeButtonPressed() override;
+    bool keyPressed (const juce::KeyPress&) override;
 
     /** Saves the state, devices and window position now (also done when closing). */
     void saveEverything();

@@ -160,7 +160,9 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 
     midi.swapWith (outputMidi);
 
-    for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
+    // The buffer may hold fewer channels than the buses say (the app's player hands a
+    // MIDI effect none): only those it has are cleared.
+    for (int channel = getTotalNumInputChannels(); channel < std::min (getTotalNumOutputChannels(), buffer.getNumChannels()); ++channel)
         buffer.clear (channel, 0, numSamples);
 
     renderTestTone (buffer);

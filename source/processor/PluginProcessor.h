@@ -78,7 +78,9 @@ public:
 
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return true; }
-    bool isMidiEffect() const override { return true; }
+    /** A MIDI effect to hosts; in the app an instrument, whose player then gives it the
+        audio channels the test tone sounds in (it gives a MIDI effect none). */
+    bool isMidiEffect() const override { return wrapperType != wrapperType_Standalone; }
     bool supportsMPE() const override { return false; }
     double getTailLengthSeconds() const override { return 0.0; }
 
