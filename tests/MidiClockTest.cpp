@@ -472,6 +472,76 @@ std::string playClockSession (juce::int64 seed, juce::int64 blocks, juce::int64&
 }
 } // namespace
 
+TEST (MidiClock, WithoutHostOrClockTheAppsTempoLeadsAndAClockTakesOver)
+{
+    // The app's player reports a position with no tempo and no transport, as here.
+    struct PlayerPlayHead final : public juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo info;
+            info.setTimeInSamples (0);
+            return info;
+        }
+    } playerPlayHead;
+
+    const double rate = 48000.0;
+    const int block = 480;
+    PluginProcessor processor;
+    processor.setRateAndBufferSizeDetails (rate, block);
+    processor.prepareToPlay (rate, block);
+    processor.setPlayHead (&playerPlayHead);
+    processor.synthEnabled = false;
+    processor.autoWalkEnabled = true;
+    *processor.autoWalkSpeedParam = 2;   // quarter notes
+    *processor.autoWalkUnitParam = 0;
+    processor.setTempoWithoutHost (90.0);
+
+    juce::AudioBuffer<float> audio (2, block);
+    juce::MidiBuffer midi;
+    std::vector<std::int64_t> onsets;
+    std::int64_t now = 0;
+    double nextPulse = 0.0;
+    const auto play = [&] (int blocks, double clockBpm) {
+        for (int b = 0; b < blocks; ++b, now += block)
+        {
+            midi.clear();
+            if (now == 0)
+            {
+                midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+                midi.addEvent (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 100), 0);
+            }
+            for (; clockBpm > 0.0 && nextPulse < (double) (now + block); nextPulse += rate * 60.0 / clockBpm / 24.0)
+                if (nextPulse >= (double) now)
+                    midi.addEvent (&pulseByte, 1, (int) ((std::int64_t) nextPulse - now));
+            if (clockBpm <= 0.0)
+                nextPulse = (double) (now + block);
+            processor.processBlock (audio, midi);
+            for (const auto event : midi)
+                if (event.numBytes == 3 && (event.data[0] & 0xf0) == 0x90 && event.data[2] > 0)
+                    onsets.push_back (now + event.samplePosition);
+        }
+    };
+    const auto spacing = [&] {
+        return onsets.size() < 3 ? 0.0 : (double) (onsets.back() - onsets[onsets.size() - 2]);
+    };
+
+    struct Stage
+    {
+        const char* name;
+        double clockBpm, appBpm, expectedBpm;
+    };
+    for (const auto& stage : { Stage { "the app's tempo", 0.0, 90.0, 90.0 },
+                               Stage { "the app's tempo changed", 0.0, 140.0, 140.0 },
+                               Stage { "a stopped clock's tempo", 120.0, 140.0, 120.0 },
+                               Stage { "the app's tempo once the clock has gone", 0.0, 75.0, 75.0 } })
+    {
+        processor.setTempoWithoutHost (stage.appBpm);
+        play (600, stage.clockBpm);   // six seconds: the walk settles into the tempo
+        EXPECT_NEAR (spacing(), rate * 60.0 / stage.expectedBpm, 2.0) << stage.name;
+    }
+}
+
 TEST (MidiClock, EveryLineSoundsOnceOnTheClocksGridAndTheClockPassesOn)
 {
     juce::int64 lines = 0;
