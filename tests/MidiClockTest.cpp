@@ -5,8 +5,8 @@
 //    the clock's song position reaches it;
 //  - the clock's messages come out unchanged, at their own samples, and never as notes;
 //  - the stream stays balanced.
-// VELLORAN_CLOCK_BLOCKS sets how many blocks in all (1,500 a session); VELLORAN_CLOCK_SEED
-// replays one session, VELLORAN_CLOCK_TRACE=1 prints its lines and ticks, =2 every block too.
+// VELLORAN_MIDI_CLOCK_BLOCKS sets how many blocks in all (1,500 a session); VELLORAN_MIDI_CLOCK_SEED
+// replays one session, VELLORAN_MIDI_CLOCK_TRACE=1 prints its lines and ticks, =2 every block too.
 
 #include "EngineHarness.h"
 #include "OutputChecker.h"
@@ -363,7 +363,7 @@ std::string playClockSession (juce::int64 seed, juce::int64 blocks, juce::int64&
 
         if (processor.getMidiClockState().kind == PluginProcessor::MidiClockState::Kind::running)
             strikeDue = true;
-        if (envOr ("VELLORAN_CLOCK_TRACE", 0) > 1)
+        if (envOr ("VELLORAN_MIDI_CLOCK_TRACE", 0) > 1)
         {
             std::cout << "block " << blockStart << "+" << n << " kind " << (int) processor.getMidiClockState().kind << " keys " << keysDown << ":";
             for (const auto event : midi)
@@ -429,7 +429,7 @@ std::string playClockSession (juce::int64 seed, juce::int64 blocks, juce::int64&
             if ((double) x > wobbleEnd && (double) x < s.endSample && x > struck)
                 heard.push_back (x);
 
-        if (envOr ("VELLORAN_CLOCK_TRACE", 0) != 0)
+        if (envOr ("VELLORAN_MIDI_CLOCK_TRACE", 0) != 0)
         {
             std::cout << "stretch " << s.pulses.front().first << " to " << s.endSample << ", struck " << struck << "\n due:";
             for (const auto& d : due)
@@ -545,7 +545,7 @@ TEST (MidiClock, WithoutHostOrClockTheAppsTempoLeadsAndAClockTakesOver)
 TEST (MidiClock, EveryLineSoundsOnceOnTheClocksGridAndTheClockPassesOn)
 {
     juce::int64 lines = 0;
-    const auto played = playSeededSessions ("VELLORAN_CLOCK_BLOCKS", 300000, "VELLORAN_CLOCK_SEED", 1500,
+    const auto played = playSeededSessions ("VELLORAN_MIDI_CLOCK_BLOCKS", 300000, "VELLORAN_MIDI_CLOCK_SEED", 1500,
                                             [&lines] (juce::int64 seed, juce::int64 blocks) { return playClockSession (seed, blocks, lines); });
     ASSERT_EQ (played.problem, "");
     std::cout << "[ clock    ] " << played.blocks << " blocks, " << lines << " lines checked" << std::endl;

@@ -170,16 +170,34 @@ INSTANTIATE_TEST_SUITE_P (Guide, GuidePicture, ::testing::Range ((size_t) 0, all
                               return name.retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789").toStdString();
                           });
 
+/** The app's pictures: screenshots of the running app, which tools/make-app-pictures.sh
+    takes (it names each as docs/images/<name>.png). They are not compared pixel by pixel:
+    they show the system's own dialogs and fonts. */
+std::set<juce::String> picturesOfTheApp()
+{
+    std::set<juce::String> names;
+    const auto script = juce::File (VELLORAN_DOCS_DIR).getSiblingFile ("tools").getChildFile ("make-app-pictures.sh").loadFileAsString();
+
+    for (int at = script.indexOf ("docs/images/"); at >= 0; at = script.indexOf (at + 1, "docs/images/"))
+        if (const auto name = script.substring (at + 12).initialSectionContainingOnly ("abcdefghijklmnopqrstuvwxyz0123456789-."); name.endsWith (".png"))
+            names.insert (name);
+
+    return names;
+}
+
 TEST (GuidePictures, EveryPictureShownIsDrawnAndEveryDrawnOneIsKept)
 {
-    const auto drawn = picturesTheCommandDraws();
+    auto drawn = picturesTheCommandDraws();
+    const auto ofTheApp = picturesOfTheApp();
+    EXPECT_FALSE (ofTheApp.empty()) << "tools/make-app-pictures.sh names no picture";
+    drawn.insert (ofTheApp.begin(), ofTheApp.end());
 
     for (const auto& markdown : { juce::File (VELLORAN_DOCS_DIR).getChildFile ("guide.md"), juce::File (VELLORAN_README) })
         for (const auto& name : picturesShownBy (markdown))
             EXPECT_EQ (drawn.count (name), 1u) << markdown.getFileName() << " shows images/" << name
-                                               << ", which tools/make-guide-pictures.sh does not draw";
+                                               << ", which neither tools/make-guide-pictures.sh nor tools/make-app-pictures.sh makes";
 
     for (const auto& file : imagesFolder.findChildFiles (juce::File::findFiles, false, "*.png"))
         EXPECT_EQ (drawn.count (file.getFileName()), 1u) << "docs/images/" << file.getFileName()
-                                                         << " is not drawn by tools/make-guide-pictures.sh";
+                                                         << " is made by neither tools/make-guide-pictures.sh nor tools/make-app-pictures.sh";
 }
