@@ -77,7 +77,7 @@ check "installs /usr/bin/velloran, executable by everyone" test "$(stat -c %a "$
 copyright="$work/deb/usr/share/doc/velloran/copyright"
 check "copyright is machine-readable (copyright-format 1.0)" \
     grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright"
-for licence in GPL-3+ GPL-3 ISC BSD-3-clause Steinberg-VST3 OFL-1.1; do
+for licence in GPL-3+ GPL-3 ISC BSD-3-clause Steinberg-VST3 OFL-1.1 LGPL-2.1+; do
     check "copyright carries the $licence licence paragraph" grep -qx "License: $licence" "$copyright"
 done
 check "changelog.Debian.gz's newest entry is $version" \
