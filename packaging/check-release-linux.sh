@@ -69,9 +69,9 @@ desktop_files() {   # <prefix of share/>
     for size in 48 64 128 256; do printf '%s\n' "$1/share/icons/hicolor/${size}x${size}/apps/velloran.png"; done
 }
 expected_deb_files="$( (printf '%s\n' ./usr/lib/vst3/Velloran.vst3/Contents/x86_64-linux/Velloran.so \
-    ./usr/bin/velloran ./usr/share/doc/velloran/changelog.Debian.gz ./usr/share/doc/velloran/changelog.gz \
+    ./usr/bin/velloran ./usr/share/man/man1/velloran.1.gz ./usr/share/doc/velloran/changelog.Debian.gz ./usr/share/doc/velloran/changelog.gz \
     ./usr/share/doc/velloran/copyright; desktop_files ./usr) | LC_ALL=C sort)"
-check "holds exactly the bundle, the app, its menu entry and icons, copyright and the two changelogs" \
+check "holds exactly the bundle, the app, its manual page, menu entry and icons, copyright and the two changelogs" \
     test "$(file_list "$work/deb")" = "$expected_deb_files"
 check "installs /usr/bin/velloran, executable by everyone" test "$(stat -c %a "$work/deb/usr/bin/velloran")" = 755
 copyright="$work/deb/usr/share/doc/velloran/copyright"
@@ -116,7 +116,7 @@ expected_tar_files="$( (printf '%s\n' ./CHANGELOG.md ./INSTALL.txt ./LICENSE ./T
 check "holds exactly the bundle, the app with its menu entry and icons, LICENSE, notices, changelog and INSTALL.txt" \
     test "$(file_list "$tar_root")" = "$expected_tar_files"
 check "the app is executable" test -x "$tar_root/velloran"
-check "the menu entry and icons are the .deb's" diff -r -q "$tar_root/share" "$work/deb/usr/share" -x doc
+check "the menu entry and icons are the .deb's" diff -r -q "$tar_root/share" "$work/deb/usr/share" -x doc -x man
 for text in LICENSE THIRD_PARTY_NOTICES.md CHANGELOG.md; do
     check "$text is the repository's" cmp -s "$tar_root/$text" "$root/$text"
 done

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # velloran_<version>_amd64.deb: the stripped bundle in /usr/lib/vst3, the stripped app as
-# /usr/bin/velloran with its menu entry and hicolor icons, Depends worked out by
+# /usr/bin/velloran with its manual page, menu entry and hicolor icons, Depends worked out by
 # dpkg-shlibdeps from the real binaries (plus what the app opens at run time), the
 # machine-readable copyright file, the upstream changelog and changelog.Debian.gz.
 #   bash packaging/linux/make-deb.sh <staged folder holding Velloran.vst3 and velloran> <dist folder>
@@ -26,6 +26,8 @@ mkdir -p "$tree/DEBIAN" "$tree/usr/lib/vst3" "$tree/usr/bin" "$docs"
 cp -r "$staged/Velloran.vst3" "$tree/usr/lib/vst3/"
 cp "$staged/velloran" "$tree/usr/bin/velloran"
 bash "$here/add-desktop-files.sh" "$tree/usr/share"
+mkdir -p "$tree/usr/share/man/man1"
+gzip -9n < "$here/velloran.1" > "$tree/usr/share/man/man1/velloran.1.gz"
 
 python3 "$here/write-copyright.py" "$docs/copyright"
 gzip -9n < "$root/CHANGELOG.md" > "$docs/changelog.gz"
