@@ -8,11 +8,12 @@ set -uo pipefail
 app="${1:?usage: run-app-once.sh <app> <settings folder>}"
 settings="${2:?usage: run-app-once.sh <app> <settings folder>}"
 
+started="$(date +%s%N)"
 VELLORAN_SETTINGS_DIR="$settings" "$app" > "$settings/app-output.txt" 2>&1 &
 pid=$!
 window=""
 for _ in $(seq 100); do
-    window="$(xdotool search --pid "$pid" --name '^Velloran$' 2>/dev/null | head -n1)"
+    window="$(xdotool search --onlyvisible --pid "$pid" --name '^Velloran$' 2>/dev/null | head -n1)"
     [[ -n "$window" ]] && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.2
@@ -20,7 +21,9 @@ done
 if [[ -z "$window" ]]; then
     echo "no window called Velloran appeared"; kill -9 "$pid" 2>/dev/null; exit 1
 fi
-echo "window $window: $(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')"
+shown_after=$(( ($(date +%s%N) - started) / 1000000 ))
+sleep 1   # let it lay out and paint before it is measured and asked to quit
+echo "window $window after $shown_after ms: $(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')"
 kill -INT "$pid"
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
 if kill -0 "$pid" 2>/dev/null; then

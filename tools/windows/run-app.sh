@@ -16,6 +16,7 @@ windows_path() { local path; path="$(realpath -m "$1")"; printf 'Z:%s' "${path//
 
 mkdir -p "$out/settings"
 rm -f "$out/settings/app.xml" "$out/app-window.png"
+started="$(date +%s%N)"
 VELLORAN_SETTINGS_DIR="$(windows_path "$out/settings")" "$wine" "$exe" > "$out/app-output.txt" 2>&1 &
 pid=$!
 window=""
@@ -29,7 +30,7 @@ status=0
 if [[ -z "$window" ]]; then
     echo "FAIL  no window called Velloran appeared within 30 s"; status=1
 else
-    echo "ok    the app shows its window ($(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p'))"
+    echo "ok    the app shows its window after $(( ($(date +%s%N) - started) / 1000000 )) ms ($(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p'))"
     sleep 3   # let it paint, and let a missing sound card show
     if kill -0 "$pid" 2>/dev/null; then echo "ok    still running 3 s later"; else echo "FAIL  ended on its own"; status=1; fi
     import -window root "$out/app-window.png" && echo "      picture: $out/app-window.png"
