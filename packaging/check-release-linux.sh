@@ -92,6 +92,8 @@ sed 's/^/      /' "$desktop_out"
 check "desktop-file-validate reports no errors" test "$desktop_ok" = 1
 check "the entry starts velloran, found on PATH as /usr/bin/velloran" grep -qx 'Exec=velloran' "$deb_desktop"
 check "the entry's icon is velloran" grep -qx 'Icon=velloran' "$deb_desktop"
+# JUCE names the app's X11 window class after the app; docks match it to the entry by it.
+check "the entry claims the app's window class, Velloran" grep -qx 'StartupWMClass=Velloran' "$deb_desktop"
 check "the scalable icon is the generated one" \
     cmp -s "$work/deb/usr/share/icons/hicolor/scalable/apps/velloran.svg" "$root/resources/app/velloran.svg"
 for size in 48 64 128 256; do

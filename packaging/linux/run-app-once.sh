@@ -24,6 +24,10 @@ fi
 shown_after=$(( ($(date +%s%N) - started) / 1000000 ))
 sleep 1   # let it lay out and paint before it is measured and asked to quit
 echo "window $window after $shown_after ms: $(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')"
+# The menu entry's StartupWMClass names this class; docks match the window to the entry by it.
+if ! xdotool search --onlyvisible --class '^Velloran$' | grep -qx "$window"; then
+    echo "the window's class is not Velloran"; kill -9 "$pid"; exit 1
+fi
 kill -INT "$pid"
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
 if kill -0 "$pid" 2>/dev/null; then
