@@ -12,7 +12,9 @@
 #      starts under Xvfb without a sound card, shows its window and quits cleanly;
 #   4. a second install over it, then one over a bundle laid out as an older version would
 #      be, leave exactly the new files (those of the zip) and the new version;
-#   5. silent uninstall with the entry's QuietUninstallString: bundle, app, shortcut, guide,
+#   5. an install with the app unticked (/NOAPP) over it removes the app and its shortcut
+#      and keeps the plug-in; installing again brings them back;
+#   6. silent uninstall with the entry's QuietUninstallString: bundle, app, shortcut, guide,
 #      uninstaller and entry are gone, the settings file in Public Documents stays.
 # Exits non-zero on any failure.
 set -euo pipefail
@@ -166,6 +168,16 @@ printf 'older helper\n' > "$installed/Contents/x86_64-win/old/helper.dll"
 check "an install over an older layout exits 0" run "$setup" /S
 check "leaves exactly the new bundle, no file of the older one" diff -r -q "$installed" "$zip_root/Velloran.vst3"
 check "the entry now says $version" test "$(reg_value DisplayVersion)" = "$version"
+
+section "installing without the app"
+check "an install with /NOAPP exits 0" run "$setup" /S /NOAPP
+check "leaves no app" test ! -e "$installed_app"
+check "leaves no Start-menu shortcut" test ! -e "$shortcut"
+check "leaves the bundle" diff -r -q "$installed" "$zip_root/Velloran.vst3"
+check "keeps the uninstall entry" entry_exists
+check "installing again (the app ticked) exits 0" run "$setup" /S
+check "brings the app back" cmp -s "$installed_app" "$zip_app"
+check "brings the shortcut back" test -f "$shortcut"
 
 section "silent uninstall"
 # The command line as Windows would run it: a quoted program, then its arguments.

@@ -17,6 +17,7 @@ SetCompressor /SOLID lzma
 
 !include MUI2.nsh
 !include FileFunc.nsh
+!include Sections.nsh
 
 !define PRODUCT "Velloran"
 !define PUBLISHER "Quillmere"
@@ -67,11 +68,6 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "GPL-3.0-or-later"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
-
-Function .onInit
-    SetShellVarContext all
-    SetRegView 64
-FunctionEnd
 
 Function un.onInit
     SetShellVarContext all
@@ -130,6 +126,18 @@ Section "Velloran app" SectionApp
     IntOp $0 $0 + $3
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
+
+; /NOAPP on the command line leaves the app out, as unticking it does (for silent installs).
+Function .onInit
+    SetShellVarContext all
+    SetRegView 64
+    ${GetParameters} $0
+    ClearErrors
+    ${GetOptions} $0 "/NOAPP" $1
+    IfErrors with_app
+    !insertmacro UnselectSection ${SectionApp}
+  with_app:
+FunctionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
     !insertmacro MUI_DESCRIPTION_TEXT ${SectionBundle} \
