@@ -3,8 +3,11 @@
 # or release.sh writes them) as a user would receive them:
 #   - SHA256SUMS matches and lists every file in dist/, each name carries the version;
 #   - the .deb, unpacked with dpkg-deb -x: fields, layout, copyright, changelogs, lintian;
+#   - the app's menu entry passes desktop-file-validate, its icons are the generated ones;
 #   - the tarball, unpacked: layout and texts;
-#   - both shipped binaries are stripped, and identical;
+#   - the shipped plug-ins and apps are stripped, and the .deb's and the tarball's identical;
+#   - each shipped app starts under Xvfb without a sound card, shows its window and quits
+#     cleanly;
 #   - velloran-host loads each unpacked bundle, reports the project version, and walks the
 #     demo file to the same MIDI as the build tree's bundle;
 #   - the editor's version label shows the project version (its test, under Xvfb).
@@ -49,23 +52,54 @@ check "Version: $version (is '$(field Version)')" test "$(field Version)" = "$ve
 check "Architecture: amd64" test "$(field Architecture)" = amd64
 check "Section: sound" test "$(field Section)" = sound
 check "Depends names libc6, from dpkg-shlibdeps ('$(field Depends)')" grep -q 'libc6 (>= ' <<< "$(field Depends)"
+check "Depends names ALSA, which the app links" grep -q 'libasound2 (>= ' <<< "$(field Depends)"
+for library in libx11-6 libxext6; do
+    check "Depends names $library, which the app's window opens" grep -qE "(^|, )$library(,|\$)" <<< "$(field Depends)"
+done
+check "Recommends JACK's library, which the app opens when present ('$(field Recommends)')" \
+    grep -qE '(^|, )libjack-jackd2-0 \| libjack-0\.125(,|$)' <<< "$(field Recommends)"
+check "JACK is not a hard dependency" bash -c "! grep -q libjack <<< '$(field Depends)'"
 check "the .deb unpacks with dpkg-deb -x" dpkg-deb -x "$deb" "$work/deb"
 deb_bundle="$work/deb/usr/lib/vst3/Velloran.vst3"
 check "installs usr/lib/vst3/Velloran.vst3/Contents/x86_64-linux/Velloran.so" \
     test -f "$deb_bundle/Contents/x86_64-linux/Velloran.so"
-expected_deb_files="$(printf '%s\n' ./usr/lib/vst3/Velloran.vst3/Contents/x86_64-linux/Velloran.so \
-    ./usr/share/doc/velloran/changelog.Debian.gz ./usr/share/doc/velloran/changelog.gz \
-    ./usr/share/doc/velloran/copyright | LC_ALL=C sort)"
-check "holds exactly the bundle, copyright and the two changelogs" test "$(file_list "$work/deb")" = "$expected_deb_files"
+# The menu entry and icons, as packaging/linux/add-desktop-files.sh lays them out under share/.
+desktop_files() {   # <prefix of share/>
+    printf '%s\n' "$1/share/applications/velloran.desktop" "$1/share/icons/hicolor/scalable/apps/velloran.svg"
+    for size in 48 64 128 256; do printf '%s\n' "$1/share/icons/hicolor/${size}x${size}/apps/velloran.png"; done
+}
+expected_deb_files="$( (printf '%s\n' ./usr/lib/vst3/Velloran.vst3/Contents/x86_64-linux/Velloran.so \
+    ./usr/bin/velloran ./usr/share/man/man1/velloran.1.gz ./usr/share/doc/velloran/changelog.Debian.gz ./usr/share/doc/velloran/changelog.gz \
+    ./usr/share/doc/velloran/copyright; desktop_files ./usr) | LC_ALL=C sort)"
+check "holds exactly the bundle, the app, its manual page, menu entry and icons, copyright and the two changelogs" \
+    test "$(file_list "$work/deb")" = "$expected_deb_files"
+check "installs /usr/bin/velloran, executable by everyone" test "$(stat -c %a "$work/deb/usr/bin/velloran")" = 755
 copyright="$work/deb/usr/share/doc/velloran/copyright"
 check "copyright is machine-readable (copyright-format 1.0)" \
     grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright"
-for licence in GPL-3+ GPL-3 ISC BSD-3-clause Steinberg-VST3 OFL-1.1; do
+for licence in GPL-3+ GPL-3 ISC BSD-3-clause Steinberg-VST3 OFL-1.1 LGPL-2.1+; do
     check "copyright carries the $licence licence paragraph" grep -qx "License: $licence" "$copyright"
 done
 check "changelog.Debian.gz's newest entry is $version" \
     grep -q "^velloran ($version) " <(zcat "$work/deb/usr/share/doc/velloran/changelog.Debian.gz" | head -n1)
 check "changelog.gz is CHANGELOG.md" cmp -s <(zcat "$work/deb/usr/share/doc/velloran/changelog.gz") "$root/CHANGELOG.md"
+
+section "the app's menu entry and icons"
+deb_desktop="$work/deb/usr/share/applications/velloran.desktop"
+desktop_out="$work/desktop-file-validate.txt"
+desktop-file-validate "$deb_desktop" > "$desktop_out" 2>&1 && desktop_ok=1 || desktop_ok=0
+sed 's/^/      /' "$desktop_out"
+check "desktop-file-validate reports no errors" test "$desktop_ok" = 1
+check "the entry starts velloran, found on PATH as /usr/bin/velloran" grep -qx 'Exec=velloran' "$deb_desktop"
+check "the entry's icon is velloran" grep -qx 'Icon=velloran' "$deb_desktop"
+# JUCE names the app's X11 window class after the app; docks match it to the entry by it.
+check "the entry claims the app's window class, Velloran" grep -qx 'StartupWMClass=Velloran' "$deb_desktop"
+check "the scalable icon is the generated one" \
+    cmp -s "$work/deb/usr/share/icons/hicolor/scalable/apps/velloran.svg" "$root/resources/app/velloran.svg"
+for size in 48 64 128 256; do
+    check "the ${size}x${size} icon is the generated ${size} px one" \
+        cmp -s "$work/deb/usr/share/icons/hicolor/${size}x${size}/apps/velloran.png" "$root/resources/app/velloran-$size.png"
+done
 
 section "lintian"
 lintian_out="$work/lintian.txt"
@@ -79,10 +113,12 @@ check "the tarball unpacks" tar -xzf "$tarball" -C "$work/tar"
 top="Velloran-$version-linux-x86_64"
 check "one top folder, $top" test "$(ls -A "$work/tar")" = "$top"
 tar_root="$work/tar/$top"
-expected_tar_files="$(printf '%s\n' ./CHANGELOG.md ./INSTALL.txt ./LICENSE ./THIRD_PARTY_NOTICES.md \
-    ./Velloran.vst3/Contents/x86_64-linux/Velloran.so | LC_ALL=C sort)"
-check "holds exactly the bundle, LICENSE, notices, changelog and INSTALL.txt" \
+expected_tar_files="$( (printf '%s\n' ./CHANGELOG.md ./INSTALL.txt ./LICENSE ./THIRD_PARTY_NOTICES.md \
+    ./Velloran.vst3/Contents/x86_64-linux/Velloran.so ./velloran; desktop_files .) | LC_ALL=C sort)"
+check "holds exactly the bundle, the app with its menu entry and icons, LICENSE, notices, changelog and INSTALL.txt" \
     test "$(file_list "$tar_root")" = "$expected_tar_files"
+check "the app is executable" test -x "$tar_root/velloran"
+check "the menu entry and icons are the .deb's" diff -r -q "$tar_root/share" "$work/deb/usr/share" -x doc -x man
 for text in LICENSE THIRD_PARTY_NOTICES.md CHANGELOG.md; do
     check "$text is the repository's" cmp -s "$tar_root/$text" "$root/$text"
 done
@@ -97,6 +133,20 @@ for bundle in "$deb_bundle" "$tar_bundle"; do
 done
 check "the .deb and the tarball ship the same binary" \
     cmp -s "$deb_bundle/Contents/x86_64-linux/Velloran.so" "$tar_bundle/Contents/x86_64-linux/Velloran.so"
+built_app="$root/build/source/Velloran_artefacts/Release/Standalone/velloran"
+for app in "$work/deb/usr/bin/velloran" "$tar_root/velloran"; do
+    check "${app#"$work"/} is stripped ($(stat -c %s "$app") bytes; build tree's $(stat -c %s "$built_app"))" \
+        is_stripped objdump "$app"
+done
+check "the .deb and the tarball ship the same app" cmp -s "$work/deb/usr/bin/velloran" "$tar_root/velloran"
+
+section "the shipped app starts and quits"
+for name in deb tar; do
+    app="$work/deb/usr/bin/velloran"; [[ "$name" == tar ]] && app="$tar_root/velloran"
+    mkdir -p "$work/app-$name"
+    check "the $name's app shows its window without a sound card and quits cleanly on SIGINT" \
+        xvfb-run -a bash "$root/packaging/linux/run-app-once.sh" "$app" "$work/app-$name"
+done
 
 section "velloran-host walks the demo file through each bundle"
 walk() {   # <bundle> <output folder>

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Fills the top folder of a release archive (the Windows zip, the Linux tarball): the
-# stripped bundle next to the licence, the notices, the changelog and the install notes.
-#   bash packaging/fill-archive-folder.sh <staged folder holding Velloran.vst3> <archive folder>
+# Fills the top folder of a release archive (the Windows zip, the Linux tarball): what was
+# staged to ship (the stripped bundle and app) next to the licence, the notices, the
+# changelog and the install notes.
+#   bash packaging/fill-archive-folder.sh <staged folder holding Velloran.vst3 and the app> <archive folder>
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 staged="${1:?usage: fill-archive-folder.sh <staged folder> <archive folder>}"
@@ -9,5 +10,5 @@ folder="${2:?usage: fill-archive-folder.sh <staged folder> <archive folder>}"
 
 rm -rf "$folder"
 mkdir -p "$folder"
-cp -r "$staged/Velloran.vst3" "$folder/"
+cp -r "$staged/." "$folder/"
 cp "$root/LICENSE" "$root/THIRD_PARTY_NOTICES.md" "$root/CHANGELOG.md" "$root/packaging/INSTALL.txt" "$folder/"

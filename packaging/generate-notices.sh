@@ -5,6 +5,8 @@
 #   JUCE           Debian's copyright file of juce-modules-source (the JUCE the releases use)
 #   VST3 SDK       the LICENSE.txt JUCE ships with its copy of the SDK
 #   fonts          the OFL files tools/fetch-fonts.sh brings with the fonts
+#   JACK headers   Debian's copyright file of libjack-jackd2-dev, the LGPL 2.1 it names,
+#                  and the notice at the top of each header the Linux app compiles in
 #   Windows only   Debian's copyright files of libpng, libjpeg-turbo, zlib and MinGW-w64
 #                  (winpthreads), which the Windows build compiles in statically
 # The result is committed; packaging/check-notices.sh fails when it is out of date.
@@ -23,7 +25,15 @@ sources=(   # title | file
     "libjpeg-turbo (Windows build only)|/usr/share/doc/libjpeg62-turbo/copyright"
     "zlib (Windows build only)|/usr/share/doc/zlib1g/copyright"
     "MinGW-w64 runtime and winpthreads (Windows build only)|/usr/share/doc/mingw-w64-x86-64-dev/copyright"
+    "JACK headers (Linux app only; Debian package libjack-jackd2-dev)|/usr/share/doc/libjack-jackd2-dev/copyright"
+    "GNU Lesser General Public License 2.1 (the JACK headers' licence)|/usr/share/common-licenses/LGPL-2.1"
 )
+
+# The JACK headers JUCE's audio device code includes (jack/jack.h and what it pulls in),
+# as the compiler finds them.
+mapfile -t jack_headers < <(printf '#include <jack/jack.h>\n' | g++ -x c++ -M - 2>/dev/null |
+    tr ' \\' '\n\n' | grep '/jack/.*\.h$' | LC_ALL=C sort -u)
+((${#jack_headers[@]})) || { echo "no JACK headers found (run tools/setup-debian.sh)" >&2; exit 1; }
 
 for entry in "${sources[@]}"; do
     file="${entry##*|}"
@@ -52,9 +62,14 @@ distributed under the AGPLv3's terms.
 
 ## What is inside each binary
 
-| Component | Licence | Linux bundle | Windows bundle |
+The plug-in and the app are built from the same code; the app adds JUCE's audio and MIDI
+device code at work (ALSA and JACK on Linux; WASAPI, DirectSound and Windows MIDI on
+Windows), JUCE's standalone wrapper and, on Linux, the JACK headers.
+
+| Component | Licence | Linux plug-in and app | Windows plug-in and app |
 |---|---|---|---|
-| JUCE 7.0.5 modules: core, events, data structures, graphics, GUI basics and extra, audio basics, devices, formats, processors and utils, plug-in client | GPL-3 (ISC for core, events, audio basics, audio devices) | compiled in | compiled in |
+| JUCE 7.0.5 modules: core, events, data structures, graphics, GUI basics and extra, audio basics, devices, formats, processors and utils, plug-in client (with the standalone app wrapper) | GPL-3 (ISC for core, events, audio basics, audio devices) | compiled in | compiled in |
+| JACK API headers (`jack/jack.h` and the headers it includes, Debian's libjack-jackd2-dev) | LGPL-2.1+ | compiled into the app | - |
 | Steinberg VST3 SDK, the copy inside JUCE | GPL-3 (or Steinberg's VST3 licence); `base/` BSD-3-clause | compiled in | compiled in |
 | DM Sans fonts (variable, italic variable, Bold), Copyright 2014 The DM Sans Project Authors | SIL Open Font License 1.1 | embedded | embedded |
 | Roboto font (variable, Latin subset), Copyright 2011 The Roboto Project Authors | SIL Open Font License 1.1 | embedded | embedded |
@@ -64,8 +79,10 @@ distributed under the AGPLv3's terms.
 | MinGW-w64 runtime, winpthreads | ZPL-2.1, MIT-style and public domain parts (see the text) | - | compiled in |
 | GCC runtime (libgcc, libstdc++) | GPL-3 with the GCC Runtime Library Exception | system library | compiled in |
 
-On Linux the plug-in uses the system's own libpng, libjpeg, zlib, FreeType, fontconfig and
-X11 libraries, which the package manager installs under their own licences. The GCC
+On Linux the plug-in and the app use the system's own libpng, libjpeg, zlib, FreeType,
+fontconfig and X11 libraries, and the app ALSA's libasound and, when installed, JACK's
+libjack (opened at run time); the package manager installs them under their own licences.
+The GCC
 Runtime Library Exception lets the GCC runtime be combined with a program under any
 licence and asks for no notice; it is listed so nothing inside the binary goes unnamed.
 HEADER
@@ -78,6 +95,14 @@ for entry in "${sources[@]}"; do
     cat "$file"
     # Every block ends on a new line, whatever its file did.
     [[ -z "$(tail -c1 "$file")" ]] || printf '\n'
+    printf '~~~~\n'
+done
+
+printf '\n## The JACK headers'"'"' own notices (Linux app only)\n\n'
+printf 'The comment each header the app compiles in opens with:\n'
+for header in "${jack_headers[@]}"; do
+    printf '\n`%s`:\n\n~~~~text\n' "$header"
+    sed -n '1,/\*\//p' "$header"
     printf '~~~~\n'
 done
 } > "$out.tmp"

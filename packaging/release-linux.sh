@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# make release-linux: builds the plug-in and writes the Linux release files into dist/
+# make release-linux: builds the plug-in and the app and writes the Linux release files into dist/
 #   Velloran-<version>-linux-x86_64.tar.gz, velloran_<version>_amd64.deb, SHA256SUMS
 # dist/ is emptied first, so it holds exactly one release. Installs what is missing.
 # VELLORAN_DIST names another output folder.
@@ -8,7 +8,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 dist="${VELLORAN_DIST:-$root/dist}"
 
 bash "$root/packaging/setup-debian.sh"
-bash "$root/tools/build.sh" Velloran_VST3 velloran-host
+bash "$root/tools/build.sh" Velloran_VST3 Velloran_Standalone velloran-host
 
 rm -rf "$dist"
 mkdir -p "$dist"

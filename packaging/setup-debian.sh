@@ -10,6 +10,8 @@ bash "$here/../tools/setup-debian.sh"
 packages=(
     dpkg-dev               # dpkg-shlibdeps, dpkg-deb
     lintian                # the .deb's policy check
+    desktop-file-utils     # desktop-file-validate: the app's menu entry
+    xdotool                # finds the shipped app's window under Xvfb
     binutils               # strip
     mingw-w64-x86-64-dev   # only its copyright file: the notices name the Windows runtime
 )

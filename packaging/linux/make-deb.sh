@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# velloran_<version>_amd64.deb: the stripped bundle in /usr/lib/vst3, Depends worked out by
-# dpkg-shlibdeps from the real binary, the machine-readable copyright file, the upstream
-# changelog and changelog.Debian.gz.
-#   bash packaging/linux/make-deb.sh <staged folder holding Velloran.vst3> <dist folder>
+# velloran_<version>_amd64.deb: the stripped bundle in /usr/lib/vst3, the stripped app as
+# /usr/bin/velloran with its manual page, menu entry and hicolor icons, Depends worked out by
+# dpkg-shlibdeps from the real binaries (plus what the app opens at run time), the
+# machine-readable copyright file, the upstream changelog and changelog.Debian.gz.
+#   bash packaging/linux/make-deb.sh <staged folder holding Velloran.vst3 and velloran> <dist folder>
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -21,8 +22,12 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 tree="$work/velloran"
 docs="$tree/usr/share/doc/velloran"
-mkdir -p "$tree/DEBIAN" "$tree/usr/lib/vst3" "$docs"
+mkdir -p "$tree/DEBIAN" "$tree/usr/lib/vst3" "$tree/usr/bin" "$docs"
 cp -r "$staged/Velloran.vst3" "$tree/usr/lib/vst3/"
+cp "$staged/velloran" "$tree/usr/bin/velloran"
+bash "$here/add-desktop-files.sh" "$tree/usr/share"
+mkdir -p "$tree/usr/share/man/man1"
+gzip -9n < "$here/velloran.1" > "$tree/usr/share/man/man1/velloran.1.gz"
 
 python3 "$here/write-copyright.py" "$docs/copyright"
 gzip -9n < "$root/CHANGELOG.md" > "$docs/changelog.gz"
@@ -40,15 +45,21 @@ gzip -9n < "$work/changelog.Debian" > "$docs/changelog.Debian.gz"
 so="$tree/usr/lib/vst3/Velloran.vst3/Contents/x86_64-linux/Velloran.so"
 mkdir -p "$work/shlibs/debian"
 printf 'Source: velloran\n\nPackage: velloran\nArchitecture: amd64\n' > "$work/shlibs/debian/control"
-depends="$(cd "$work/shlibs" && dpkg-shlibdeps -O "$so" | sed -n 's/^shlibs:Depends=//p')"
+depends="$(cd "$work/shlibs" && dpkg-shlibdeps -O "$so" "$tree/usr/bin/velloran" | sed -n 's/^shlibs:Depends=//p')"
 [[ -n "$depends" ]] || { echo "dpkg-shlibdeps found no dependencies for $so" >&2; exit 1; }
+# What JUCE opens with dlopen, which dpkg-shlibdeps cannot see: the app's window needs
+# libX11 and libXext (JUCE gives up without them); the cursor, screen and render
+# extensions only add features, and JACK is one of two audio systems (ALSA is linked).
+depends="$depends, libx11-6, libxext6"
+recommends="libjack-jackd2-0 | libjack-0.125, libxcursor1, libxinerama1, libxrandr2, libxrender1"
 
 find "$tree" -type d -exec chmod 0755 {} +
 find "$tree" -type f -exec chmod 0644 {} +
+chmod 0755 "$tree/usr/bin/velloran"
 installed_size="$(du -sk --exclude=DEBIAN "$tree" | cut -f1)"
 
 sed -e "s|@VERSION@|$version|" -e "s|@MAINTAINER@|$maintainer|" -e "s|@HOMEPAGE@|$homepage|" \
-    -e "s|@INSTALLED_SIZE@|$installed_size|" -e "s|@DEPENDS@|$depends|" \
+    -e "s|@INSTALLED_SIZE@|$installed_size|" -e "s|@DEPENDS@|$depends|" -e "s/@RECOMMENDS@/$recommends/" \
     "$here/control.in" > "$tree/DEBIAN/control"
 (cd "$tree" && find usr -type f -print0 | sort -z | xargs -0 md5sum > DEBIAN/md5sums)
 chmod 0644 "$tree/DEBIAN/control" "$tree/DEBIAN/md5sums"
@@ -59,3 +70,4 @@ deb="$dist/velloran_${version}_amd64.deb"
 SOURCE_DATE_EPOCH="$epoch" dpkg-deb --root-owner-group -Zxz --build "$tree" "$deb" >/dev/null
 echo "wrote $deb"
 echo "Depends: $depends"
+echo "Recommends: $recommends"

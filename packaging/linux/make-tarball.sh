@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Velloran-<version>-linux-x86_64.tar.gz: one top folder with the stripped bundle, LICENSE,
+# Velloran-<version>-linux-x86_64.tar.gz: one top folder with the stripped bundle, the
+# stripped app (velloran) with its menu entry and icons under share/, LICENSE,
 # THIRD_PARTY_NOTICES.md, CHANGELOG.md and INSTALL.txt.
-#   bash packaging/linux/make-tarball.sh <staged folder holding Velloran.vst3> <dist folder>
+#   bash packaging/linux/make-tarball.sh <staged folder holding Velloran.vst3 and velloran> <dist folder>
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 staged="${1:?usage: make-tarball.sh <staged folder> <dist folder>}"
@@ -12,6 +13,7 @@ name="Velloran-$version-linux-x86_64"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 bash "$here/../fill-archive-folder.sh" "$staged" "$work/$name"
+bash "$here/add-desktop-files.sh" "$work/$name/share"
 
 # Owner, order and times fixed, so the same files make the same archive.
 mkdir -p "$dist"

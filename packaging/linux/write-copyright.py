@@ -4,11 +4,12 @@
     python3 packaging/linux/write-copyright.py <output file>
 
 The plug-in binary holds Velloran's own code, JUCE, the VST3 SDK files JUCE compiles in,
-and the embedded fonts. The licence paragraphs are copied from the real files: the ISC
-and BSD-3-clause texts from Debian's copyright file of the JUCE it is built with, the
-Steinberg licence from the LICENSE.txt inside JUCE's copy of the SDK, the OFL from the
-fonts' own licence file. The GPL is referred to in /usr/share/common-licenses, as Debian
-policy asks.
+and the embedded fonts; the app holds the same and the JACK headers. The licence
+paragraphs are copied from the real files: the ISC and BSD-3-clause texts from Debian's
+copyright file of the JUCE it is built with, the Steinberg licence from the LICENSE.txt
+inside JUCE's copy of the SDK, the OFL from the fonts' own licence file, the LGPL-2.1+
+grant and the JACK authors from Debian's copyright file of libjack-jackd2-dev. The GPL
+and the LGPL are referred to in /usr/share/common-licenses, as Debian policy asks.
 """
 import pathlib
 import sys
@@ -17,6 +18,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 JUCE_COPYRIGHT = pathlib.Path("/usr/share/doc/juce-modules-source/copyright")
 VST3_LICENSE = pathlib.Path("/usr/share/juce/modules/juce_audio_processors/format_types/VST3_SDK/LICENSE.txt")
 OFL = ROOT / "resources" / "fonts" / "OFL-DMSans.txt"
+JACK_COPYRIGHT = pathlib.Path("/usr/share/doc/libjack-jackd2-dev/copyright")
 
 
 def as_field_text(lines):
@@ -38,6 +40,19 @@ def standalone_licence(copyright_file, name):
     raise SystemExit(f"no licence text for {name} in {copyright_file}")
 
 
+def copyright_of_all_files(copyright_file):
+    """The Copyright field of the 'Files: *' paragraph, continuation lines included."""
+    lines = copyright_file.read_text(encoding="utf-8").splitlines()
+    start = lines.index("Files: *")
+    field = next(i for i in range(start, len(lines)) if lines[i].startswith("Copyright:"))
+    text = [lines[field][len("Copyright:"):].strip()]
+    for following in lines[field + 1:]:
+        if not following.startswith(" "):
+            break
+        text.append(following.strip())
+    return "\n ".join(text)
+
+
 def ofl_text():
     """The OFL itself, without the font's own copyright line that heads the file."""
     lines = OFL.read_text(encoding="utf-8").splitlines()
@@ -51,12 +66,15 @@ def main(output):
 Upstream-Name: Velloran
 Upstream-Contact: Quillmere
 Comment:
- The plug-in binary, usr/lib/vst3/Velloran.vst3, holds Velloran's own code
- and these parts of others, each listed below with its licence: JUCE 7.0.5
- (Debian's juce-modules-source), used under its open-source licence, the
- GPL version 3; the Steinberg VST3 SDK files JUCE compiles in; the embedded
- DM Sans and Roboto fonts. THIRD_PARTY_NOTICES.md in the release archives
- has the same list with the full texts.
+ The plug-in binary, usr/lib/vst3/Velloran.vst3, and the app,
+ usr/bin/velloran, hold Velloran's own code and these parts of others, each
+ listed below with its licence: JUCE 7.0.5 (Debian's juce-modules-source),
+ used under its open-source licence, the GPL version 3, with its audio and
+ MIDI device code (juce_audio_devices, ISC) at work in the app; the
+ Steinberg VST3 SDK files JUCE compiles in; the embedded DM Sans and Roboto
+ fonts; in the app only, the JACK headers (Debian's libjack-jackd2-dev).
+ THIRD_PARTY_NOTICES.md in the release archives has the same list with the
+ full texts.
 
 Files: *
 Copyright: 2026 Quillmere
@@ -82,6 +100,13 @@ Comment: The VST3 SDK files JUCE compiles into a VST3 plug-in.
 Files: juce/modules/juce_audio_processors/format_types/VST3_SDK/base/*
 Copyright: 2018-2021 Steinberg Media Technologies GmbH
 License: BSD-3-clause
+
+Files: jack/*
+Copyright: {copyright_of_all_files(JACK_COPYRIGHT)}
+License: LGPL-2.1+
+Comment: The JACK headers (jack/jack.h and those it includes) from Debian's
+ libjack-jackd2-dev, compiled into the app. The app opens JACK's library at
+ run time when it is installed; it ships no part of it.
 
 Files: resources/fonts/DMSans-*.ttf
 Copyright: 2014 The DM Sans Project Authors (https://github.com/googlefonts/dm-fonts)
@@ -121,6 +146,9 @@ License: BSD-3-clause
 
 License: Steinberg-VST3
 {as_field_text(vst3)}
+
+License: LGPL-2.1+
+{standalone_licence(JACK_COPYRIGHT, "LGPL-2.1+")}
 
 License: OFL-1.1
 {ofl_text()}

@@ -6,4 +6,5 @@ here="$(dirname "$0")"
 
 bash "$here/../setup-debian.sh"
 bash "$here/../../tools/windows/setup-debian.sh"
-bash "$here/../../tools/install-missing.sh" nsis zip unzip file
+bash "$here/../../tools/install-missing.sh" nsis zip unzip file \
+    python3-markdown   # the guide the installer opens, as a web page (packaging/make-guide-html.py)

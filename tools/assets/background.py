@@ -7,12 +7,9 @@ into frosted glass), the keyboard deck with its key bed, range track and
 felt strip, and the two wheel wells.
 """
 
-import struct
-import subprocess
-import zlib
-
 import glyphs
 import palette as p
+import raster
 from layout import OCTAVE_WIDTH, TEXT_STYLES, rect_of
 from svgkit import Frame, fmt, rounded
 
@@ -105,63 +102,4 @@ def deck(f):
 def render():
     """PNG bytes of the backdrop at twice the layout size, as 8-bit RGBA."""
     svg = drawing().xml(root=True)
-    result = subprocess.run(["rsvg-convert", "--format=png", f"--width={800 * SCALE}", f"--height={414 * SCALE}"],
-                            input=svg.encode(), capture_output=True, check=True)
-    return to_rgba_png(result.stdout)
-
-
-def _chunks(png):
-    pos = 8
-    while pos < len(png):
-        length, kind = struct.unpack(">I4s", png[pos:pos + 8])
-        yield kind, png[pos + 8:pos + 8 + length]
-        pos += 12 + length
-
-
-def _unfilter(kind, row, prev, bpp):
-    if kind == 1:
-        for i in range(bpp, len(row)):
-            row[i] = (row[i] + row[i - bpp]) & 255
-    elif kind == 2:
-        row = bytearray((a + b) & 255 for a, b in zip(row, prev))
-    elif kind == 3:
-        for i in range(len(row)):
-            left = row[i - bpp] if i >= bpp else 0
-            row[i] = (row[i] + ((left + prev[i]) >> 1)) & 255
-    elif kind == 4:
-        for i in range(len(row)):
-            a = row[i - bpp] if i >= bpp else 0
-            b, c = prev[i], (prev[i - bpp] if i >= bpp else 0)
-            pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
-            row[i] = (row[i] + (a if pa <= pb and pa <= pc else (b if pb <= pc else c))) & 255
-    return row
-
-
-def to_rgba_png(png):
-    """Re-encode an 8-bit RGB or RGBA PNG as RGBA (rsvg writes RGB when nothing is transparent)."""
-    chunks = list(_chunks(png))
-    width, height, depth, colour = struct.unpack(">IIBB", chunks[0][1][:10])
-    assert depth == 8 and colour in (2, 6), (depth, colour)
-    channels = 3 if colour == 2 else 4
-    raw = zlib.decompress(b"".join(data for kind, data in chunks if kind == b"IDAT"))
-    stride = width * channels
-    prev = bytearray(stride)
-    out = bytearray()
-    for y in range(height):
-        start = y * (stride + 1)
-        row = _unfilter(raw[start], bytearray(raw[start + 1:start + 1 + stride]), prev, channels)
-        prev = row
-        if channels == 3:
-            rgba = bytearray(b"\xff" * (width * 4))
-            for c in range(3):
-                rgba[c::4] = row[c::3]
-        else:
-            rgba = row
-        out.append(2)  # "up" filter: rows of a soft gradient compress well
-        out += bytes((a - b) & 255 for a, b in zip(rgba, out_prev)) if y else rgba
-        out_prev = rgba
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(out), 9))
-            + chunk(b"IEND", b""))
+    return raster.to_rgba_png(raster.render(svg, 800 * SCALE, 414 * SCALE))

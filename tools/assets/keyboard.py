@@ -57,7 +57,7 @@ def white_key(prefix, playable, active, pressed):
     # Front lip: lime on enabled keys, a darker band of the body colour otherwise.
     lip_shape = rounded(0, 70 - lip, 16, lip, 0, 0, 2.5, 2.5)
     if active:
-        f.path(lip_shape, fill=f.vertical(70 - lip, 70, [(0, "#d9f58a"), (1, "#a9c95a")]))
+        f.path(lip_shape, fill=f.vertical(70 - lip, 70, [(0, p.KEY_LIP[0]), (1, p.KEY_LIP[1])]))
         f.line(1, 70 - lip + 0.5, 15, 70 - lip + 0.5, p.WHITE, 1, 0.6)
     else:
         f.path(lip_shape, fill=bottom)

@@ -28,3 +28,4 @@ KEY_BLACK_ON = ("#22222f", "#0b0b13")
 KEY_BLACK_OFF = ("#424458", "#313345")
 KEY_SNAP_BLACK_ON = ("#27305a", "#141a34")
 KEY_SNAP_BLACK_OFF = ("#3b4264", "#2c3150")
+KEY_LIP = ("#d9f58a", "#a9c95a")  # the lime front lip of an enabled white key

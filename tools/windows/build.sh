@@ -15,8 +15,9 @@ bash "$root/tools/windows/setup-debian.sh"
 nice -n 10 bash "$root/tools/windows/build-deps.sh" "$build/deps"
 
 # JUCE's Windows post-build step for a plug-in with an icon runs the Windows `attrib`
-# command, which Linux lacks. Velloran sets no icon; the no-op keeps the build working if
-# one is added (the desktop.ini attribute only matters to Explorer).
+# command, which Linux lacks. The plug-in sets no icon (the app's comes from a resource file
+# of its own, cmake/VelloranAppIcon.rc.in); the no-op keeps the build working if one is
+# added (the desktop.ini attribute only matters to Explorer).
 mkdir -p "$build/shims"
 printf '#!/bin/sh\nexit 0\n' > "$build/shims/attrib"
 chmod +x "$build/shims/attrib"

@@ -3,7 +3,9 @@
 #   1. identity, the worked walk example, state save/restore and the settings file, headless;
 #   2. the settings file's Windows location (Public Documents), inside the private prefix;
 #   3. velloran-host.exe walking the demo MIDI file;
-#   4. the editor opening at 800 x 414, painting and closing, under Xvfb.
+#   4. the editor opening at 800 x 414, painting and closing, under Xvfb;
+#   5. the app, Velloran.exe, under Xvfb: starts without a sound card, shows its window
+#      (pictured in build-windows/smoke/app/app-window.png) and quits cleanly.
 # Everything Wine writes stays in the build folder: its prefix is build-windows/wine, and
 # the plug-in's settings go to build-windows/smoke/settings (VELLORAN_SETTINGS_DIR) except
 # in step 2, which writes into that prefix's own Public Documents. Exits non-zero on any
@@ -15,13 +17,14 @@ build="${VELLORAN_WINDOWS_BUILD:-$root/build-windows}"
 bundle="$build/source/Velloran_artefacts/Release/VST3/Velloran.vst3"
 smoke="$build/tools/windows/velloran-smoke.exe"
 host="$build/tools/host/velloran-host.exe"
+app="$build/source/Velloran_artefacts/Release/Standalone/Velloran.exe"
 out="$build/smoke"
 
 # Debian's wine64 puts no `wine` on PATH; its binaries live in the library folder.
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 
-for file in "$bundle/Contents/x86_64-win/Velloran.vst3" "$smoke" "$host"; do
+for file in "$bundle/Contents/x86_64-win/Velloran.vst3" "$smoke" "$host" "$app"; do
     [[ -f "$file" ]] || { echo "missing $file: run tools/windows/build.sh first" >&2; exit 1; }
 done
 
@@ -85,6 +88,9 @@ VELLORAN_SETTINGS_DIR="$settings_dir" xvfb-run -a -s "-screen 0 1280x800x24" bas
     "$wine" "$smoke" "$1" --out "$2" editor; result=$?
     "$wineserver" -k; "$wineserver" -w
     exit "$result"' editor-run "$(windows_path "$bundle")" "$(windows_path "$out")" || status=1
+
+echo "== the app under Xvfb"
+xvfb-run -a -s "-screen 0 1280x800x24" bash "$root/tools/windows/run-app.sh" "$app" "$out/app" || status=1
 
 if ((status)); then echo "Windows smoke test FAILED"; else echo "Windows smoke test passed"; fi
 exit "$status"

@@ -10,6 +10,7 @@ packages=(
     libz-mingw-w64-dev           # zlib for Windows
     dpkg-dev                     # dpkg-source, which apt-get source unpacks with
     wine64 xvfb xauth            # the smoke test
+    xdotool imagemagick          # the app under Wine: its window, and a picture of it
 )
 
 bash "$(dirname "$0")/../install-missing.sh" "${packages[@]}"
