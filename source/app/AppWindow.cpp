@@ -3,6 +3,7 @@
 #include "AppBar.h"
 #include "processor/PluginProcessor.h"
 
+#include <VelloranAppResources.h>
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
 namespace velloran::app
@@ -141,6 +142,10 @@ AppWindow::AppWindow (juce::PropertiesFile& settingsToUse)
         centreWithSize (getWidth(), getHeight());
 
     setVisible (true);
+
+    // The native title bar and the task switcher take the icon from the window's peer.
+    if (auto* peer = getPeer())
+        peer->setIcon (juce::ImageCache::getFromMemory (VelloranAppResources::velloran64_png, VelloranAppResources::velloran64_pngSize));
 }
 
 AppWindow::~AppWindow()
