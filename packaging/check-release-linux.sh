@@ -7,7 +7,9 @@
 #   - both shipped binaries are stripped, and identical;
 #   - velloran-host loads each unpacked bundle, reports the project version, and walks the
 #     demo file to the same MIDI as the build tree's bundle;
-#   - the editor's version label shows the project version (its test, under Xvfb).
+#   - the editor's version label shows the project version (its test, under Xvfb);
+#   - the LV2 bundle in each: stripped, the same binary and TTL as built, lv2_validate and
+#     lv2info clean (tests/lv2/check_bundle.py), walking the demo file as the VST3 does.
 # VELLORAN_DIST names another folder. Exits non-zero on any failure.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -53,10 +55,14 @@ check "the .deb unpacks with dpkg-deb -x" dpkg-deb -x "$deb" "$work/deb"
 deb_bundle="$work/deb/usr/lib/vst3/Velloran.vst3"
 check "installs usr/lib/vst3/Velloran.vst3/Contents/x86_64-linux/Velloran.so" \
     test -f "$deb_bundle/Contents/x86_64-linux/Velloran.so"
-expected_deb_files="$(printf '%s\n' ./usr/lib/vst3/Velloran.vst3/Contents/x86_64-linux/Velloran.so \
+lv2_files() {   # <folder the bundle is in>
+    local file
+    for file in dsp.ttl libVelloran.so manifest.ttl ui.ttl; do printf '%s/Velloran.lv2/%s\n' "$1" "$file"; done
+}
+expected_deb_files="$(printf '%s\n' ./usr/lib/vst3/Velloran.vst3/Contents/x86_64-linux/Velloran.so $(lv2_files ./usr/lib/lv2) \
     ./usr/share/doc/velloran/changelog.Debian.gz ./usr/share/doc/velloran/changelog.gz \
     ./usr/share/doc/velloran/copyright | LC_ALL=C sort)"
-check "holds exactly the bundle, copyright and the two changelogs" test "$(file_list "$work/deb")" = "$expected_deb_files"
+check "holds exactly the bundles, copyright and the two changelogs" test "$(file_list "$work/deb")" = "$expected_deb_files"
 copyright="$work/deb/usr/share/doc/velloran/copyright"
 check "copyright is machine-readable (copyright-format 1.0)" \
     grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright"
@@ -80,8 +86,8 @@ top="Velloran-$version-linux-x86_64"
 check "one top folder, $top" test "$(ls -A "$work/tar")" = "$top"
 tar_root="$work/tar/$top"
 expected_tar_files="$(printf '%s\n' ./CHANGELOG.md ./INSTALL.txt ./LICENSE ./THIRD_PARTY_NOTICES.md \
-    ./Velloran.vst3/Contents/x86_64-linux/Velloran.so | LC_ALL=C sort)"
-check "holds exactly the bundle, LICENSE, notices, changelog and INSTALL.txt" \
+    ./Velloran.vst3/Contents/x86_64-linux/Velloran.so $(lv2_files .) | LC_ALL=C sort)"
+check "holds exactly the bundles, LICENSE, notices, changelog and INSTALL.txt" \
     test "$(file_list "$tar_root")" = "$expected_tar_files"
 for text in LICENSE THIRD_PARTY_NOTICES.md CHANGELOG.md; do
     check "$text is the repository's" cmp -s "$tar_root/$text" "$root/$text"
@@ -132,5 +138,28 @@ for bundle in "$deb_bundle" "$tar_bundle"; do
     check "${moduleinfo#"$work"/} says version $version" \
         python3 -c 'import json,sys; sys.exit(json.load(open(sys.argv[1]))["Version"] != sys.argv[2])' "$moduleinfo" "$version"
 done
+
+section "the LV2 bundle"
+built_lv2="$root/build/source/Velloran_artefacts/Release/LV2/Velloran.lv2"
+check "the copyright names the LV2 headers JUCE compiles in" \
+    grep -qx 'Files: juce/modules/juce_audio_processors/format_types/LV2_SDK/lv2/\*' "$copyright"
+check "INSTALL.txt says where the LV2 goes" grep -qF '~/.lv2/' "$tar_root/INSTALL.txt"
+check "the build tree's LV2 walks" walk "$built_lv2" "$work/walk-build-lv2"
+check "the build tree's LV2 walks the demo file as its VST3" \
+    cmp -s "$work/walk-build-lv2/walked.mid" "$work/walk-build/walked.mid"
+for name in deb tar; do
+    lv2="$work/deb/usr/lib/lv2/Velloran.lv2"; [[ "$name" == tar ]] && lv2="$tar_root/Velloran.lv2"
+    check "the $name's libVelloran.so is stripped ($(stat -c %s "$lv2/libVelloran.so") bytes)" \
+        is_stripped objdump "$lv2/libVelloran.so"
+    for ttl in manifest.ttl dsp.ttl ui.ttl; do
+        check "the $name's $ttl is the build tree's" cmp -s "$lv2/$ttl" "$built_lv2/$ttl"
+    done
+    check "the $name's LV2 passes lv2_validate and lv2info" \
+        python3 "$root/tests/lv2/check_bundle.py" "$lv2" "$version"
+    check "the $name's LV2 walks the demo file as the VST3" walk "$lv2" "$work/walk-$name-lv2"
+    check "the $name's LV2 walks to the same MIDI" cmp -s "$work/walk-$name-lv2/walked.mid" "$work/walk-build/walked.mid"
+done
+check "the .deb and the tarball ship the same LV2 binary" \
+    cmp -s "$work/deb/usr/lib/lv2/Velloran.lv2/libVelloran.so" "$tar_root/Velloran.lv2/libVelloran.so"
 
 finish "Linux release check"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Linux release files from the built bundle in build/ (bash packaging/make-linux-files.sh <dist>):
-# strips a copy of the bundle, then packs the tarball and the .deb from that copy.
+# strips a copy of each bundle (VST3, LV2), then packs the tarball and the .deb from the copies.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dist="${1:?usage: make-linux-files.sh <dist folder>}"
@@ -8,5 +8,6 @@ bundle="$root/build/source/Velloran_artefacts/Release/VST3/Velloran.vst3"
 
 staged="$root/build/release/linux"
 bash "$root/packaging/stage-bundle.sh" "$bundle" "$staged"
+bash "$root/packaging/stage-bundle.sh" "$root/build/source/Velloran_artefacts/Release/LV2/Velloran.lv2" "$staged"
 bash "$root/packaging/linux/make-tarball.sh" "$staged" "$dist"
 bash "$root/packaging/linux/make-deb.sh" "$staged" "$dist"

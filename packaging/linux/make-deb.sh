@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# velloran_<version>_amd64.deb: the stripped bundle in /usr/lib/vst3, Depends worked out by
+# velloran_<version>_amd64.deb: the stripped bundles in /usr/lib/vst3 and /usr/lib/lv2, Depends worked out by
 # dpkg-shlibdeps from the real binary, the machine-readable copyright file, the upstream
 # changelog and changelog.Debian.gz.
 #   bash packaging/linux/make-deb.sh <staged folder holding Velloran.vst3> <dist folder>
@@ -23,6 +23,8 @@ tree="$work/velloran"
 docs="$tree/usr/share/doc/velloran"
 mkdir -p "$tree/DEBIAN" "$tree/usr/lib/vst3" "$docs"
 cp -r "$staged/Velloran.vst3" "$tree/usr/lib/vst3/"
+mkdir -p "$tree/usr/lib/lv2"
+cp -r "$staged/Velloran.lv2" "$tree/usr/lib/lv2/"
 
 python3 "$here/write-copyright.py" "$docs/copyright"
 gzip -9n < "$root/CHANGELOG.md" > "$docs/changelog.gz"
@@ -40,7 +42,8 @@ gzip -9n < "$work/changelog.Debian" > "$docs/changelog.Debian.gz"
 so="$tree/usr/lib/vst3/Velloran.vst3/Contents/x86_64-linux/Velloran.so"
 mkdir -p "$work/shlibs/debian"
 printf 'Source: velloran\n\nPackage: velloran\nArchitecture: amd64\n' > "$work/shlibs/debian/control"
-depends="$(cd "$work/shlibs" && dpkg-shlibdeps -O "$so" | sed -n 's/^shlibs:Depends=//p')"
+lv2_so="$tree/usr/lib/lv2/Velloran.lv2/libVelloran.so"
+depends="$(cd "$work/shlibs" && dpkg-shlibdeps -O "$so" "$lv2_so" | sed -n 's/^shlibs:Depends=//p')"
 [[ -n "$depends" ]] || { echo "dpkg-shlibdeps found no dependencies for $so" >&2; exit 1; }
 
 find "$tree" -type d -exec chmod 0755 {} +

@@ -17,6 +17,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 JUCE_COPYRIGHT = pathlib.Path("/usr/share/doc/juce-modules-source/copyright")
 VST3_LICENSE = pathlib.Path("/usr/share/juce/modules/juce_audio_processors/format_types/VST3_SDK/LICENSE.txt")
 OFL = ROOT / "resources" / "fonts" / "OFL-DMSans.txt"
+LV2_COPYING = pathlib.Path("/usr/share/juce/modules/juce_audio_processors/format_types/LV2_SDK/lv2/COPYING")
 
 
 def as_field_text(lines):
@@ -45,6 +46,13 @@ def ofl_text():
     return as_field_text(lines[start:])
 
 
+def lv2_copyright():
+    """The holders named in the COPYING of JUCE's copy of the LV2 headers, as a field."""
+    lines = LV2_COPYING.read_text(encoding="utf-8").split("\n\n")[:2]
+    holders = [" ".join(paragraph.split()).split("Copyright ", 1)[1].rstrip(".") for paragraph in lines]
+    return "\n ".join(holders)
+
+
 def main(output):
     vst3 = VST3_LICENSE.read_text(encoding="utf-8").splitlines()
     text = f"""Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
@@ -56,7 +64,9 @@ Comment:
  (Debian's juce-modules-source), used under its open-source licence, the
  GPL version 3; the Steinberg VST3 SDK files JUCE compiles in; the embedded
  DM Sans and Roboto fonts. THIRD_PARTY_NOTICES.md in the release archives
- has the same list with the full texts.
+ has the same list with the full texts. The LV2 plug-in,
+ usr/lib/lv2/Velloran.lv2, holds the same, with the LV2 headers JUCE
+ compiles in instead of the VST3 SDK.
 
 Files: *
 Copyright: 2026 Quillmere
@@ -82,6 +92,11 @@ Comment: The VST3 SDK files JUCE compiles into a VST3 plug-in.
 Files: juce/modules/juce_audio_processors/format_types/VST3_SDK/base/*
 Copyright: 2018-2021 Steinberg Media Technologies GmbH
 License: BSD-3-clause
+
+Files: juce/modules/juce_audio_processors/format_types/LV2_SDK/lv2/*
+Copyright: {lv2_copyright()}
+License: ISC
+Comment: The LV2 headers JUCE compiles into an LV2 plug-in.
 
 Files: resources/fonts/DMSans-*.ttf
 Copyright: 2014 The DM Sans Project Authors (https://github.com/googlefonts/dm-fonts)
