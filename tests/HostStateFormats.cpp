@@ -56,24 +56,12 @@ void restoreOurState (juce::AudioPluginInstance& plugin, const juce::XmlElement&
     plugin.setStateInformation (wrapped.getData(), (int) wrapped.getSize());
 }
 
-juce::MemoryBlock ourStateInside (juce::AudioPluginInstance& plugin)
+juce::MemoryBlock ourStateInsideLv2 (juce::AudioPluginInstance& plugin)
 {
+    const auto turtle = hostState (plugin);
+    const auto text = lv2StateText (turtle);
     juce::MemoryBlock ours;
-
-    if (isLv2 (plugin))
-    {
-        const auto turtle = hostState (plugin);
-        ours.fromBase64Encoding (turtle.substring (lv2StateText (turtle).getStart(), lv2StateText (turtle).getEnd()));
-        return ours;
-    }
-
-    juce::MemoryBlock block;
-    plugin.getStateInformation (block);
-
-    if (const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize()))
-        if (const auto* component = xml->getChildByName ("IComponent"))
-            ours.fromBase64Encoding (component->getAllSubText().trim());
-
+    ours.fromBase64Encoding (turtle.substring (text.getStart(), text.getEnd()));
     return ours;
 }
 } // namespace velloran::test

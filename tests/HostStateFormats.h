@@ -10,6 +10,6 @@ namespace velloran::test
     itself so that everything around our bytes is what the host would store). */
 void restoreOurState (juce::AudioPluginInstance& plugin, const juce::XmlElement& ours);
 
-/** Our own state bytes as they sit inside the host's state of the instance. */
-juce::MemoryBlock ourStateInside (juce::AudioPluginInstance& plugin);
+/** Our own state bytes as they sit inside the LV2 host's state of a hosted LV2 Velloran. */
+juce::MemoryBlock ourStateInsideLv2 (juce::AudioPluginInstance& plugin);
 } // namespace velloran::test

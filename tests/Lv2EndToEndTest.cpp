@@ -334,6 +334,7 @@ TEST (Lv2AndVst3, WalkTheDemoFileAndAGeneratedCorpusAlike)
         const auto lv2 = play (lv2Bundle(), piece.setup, piece.events, settings);
 
         EXPECT_TRUE (same (describe (lv2.midi), describe (vst3.midi)));
+        ASSERT_EQ (lv2.audio.getNumSamples(), vst3.audio.getNumSamples());
         EXPECT_LT (largestDifference (lv2.audio, vst3.audio), 1.0e-6f) << "the test tone sounds differently";
         notesCompared += noteOns (vst3.midi);
     }
@@ -374,7 +375,7 @@ TEST (Lv2State, ASavedStateRestoresIntoASecondInstance)
 
     EXPECT_EQ (velloran::host::findParameter (*second, "Transpose")->getCurrentValueAsText(), "3");
     EXPECT_EQ (velloran::host::findParameter (*second, "Auto Walk Speed")->getCurrentValueAsText(), "4");
-    EXPECT_EQ (velloran::test::ourStateInside (*second), velloran::test::ourStateInside (*plugin));
+    EXPECT_EQ (velloran::test::ourStateInsideLv2 (*second), velloran::test::ourStateInsideLv2 (*plugin));
 
     // D plus 3 is F, which snaps to E with only C and E taught (a C-major instance would
     // play F).
