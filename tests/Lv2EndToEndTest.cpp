@@ -9,6 +9,7 @@
 #include "OfflineRender.h"
 #include "OutputChecker.h"
 #include "SeededSessions.h"
+#include "support/QuietXErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -510,3 +511,14 @@ TEST (Lv2Session, TheOutputStaysBalancedInARandomSession)
     }
 }
 
+TEST (Lv2Ui, TheWindowIsThePlugInsUi)
+{
+    // The host finds the X11 UI in the TTL and embeds the window in one of its own.
+    velloran::test::installQuietXErrorHandler();
+    auto plugin = load (lv2Bundle());
+    ASSERT_NE (plugin, nullptr);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getWidth(), 800);   // the window's default size, as in the VST3
+    EXPECT_EQ (editor->getHeight(), 414);
+}
