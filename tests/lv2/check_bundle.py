@@ -28,7 +28,7 @@ CONTROLS = [
     ("autoWalkUnit", "Auto Walk Unit", (0, 2), 0, ["Straight", "Dotted", "Triplet"]),
 ]
 
-# symbol, the types lv2info names, what it must say besides
+# symbol, the types lv2info must name for it
 PORTS = [
     ("audio_out_1", ["lv2core#AudioPort", "lv2core#OutputPort"]),
     ("audio_out_2", ["lv2core#AudioPort", "lv2core#OutputPort"]),
@@ -99,7 +99,7 @@ def check_validator(bundle):
     check(code == 0 and "Found 0 errors" in out, "lv2_validate:\n" + out)
 
 
-def check_lv2info(bundle, version):
+def check_lv2info(bundle):
     with tempfile.TemporaryDirectory() as home:
         env = dict(os.environ, LV2_PATH=str(bundle.parent), HOME=home)
         code, out = run(["lv2info", URI], env)
@@ -123,12 +123,15 @@ def check_lv2info(bundle, version):
     audio = [p for p in ports if "lv2core#AudioPort" in p and "lv2core#OutputPort" in p]
     check(len(audio) == 2, f"{len(audio)} audio outputs, expected stereo")
 
-    if version:
-        major, minor, micro = version.split(".")
-        dsp = (bundle / "dsp.ttl").read_text(encoding="utf-8")
-        check(f'doap:revision "{version}"' in dsp, f"dsp.ttl does not carry version {version}")
-        check(f"lv2:minorVersion {minor} ;" in dsp and f"lv2:microVersion {micro} ;" in dsp,
-              f"lv2:minorVersion/microVersion do not match {version}")
+
+
+def check_version(bundle, version):
+    """The release the TTL names is the project's."""
+    _, minor, micro = version.split(".")
+    dsp = (bundle / "dsp.ttl").read_text(encoding="utf-8")
+    check(f'doap:revision "{version}"' in dsp, f"dsp.ttl does not carry version {version}")
+    check(f"lv2:minorVersion {minor} ;" in dsp and f"lv2:microVersion {micro} ;" in dsp,
+          f"lv2:minorVersion/microVersion do not match {version}")
 
 
 def main():
@@ -143,7 +146,9 @@ def main():
     if not problems:
         check_validator(bundle)
         check_rdf(bundle)
-        check_lv2info(bundle, version)
+        check_lv2info(bundle)
+        if version:
+            check_version(bundle, version)
 
     for problem in problems:
         print("FAIL:", problem)

@@ -32,7 +32,9 @@ juce::String lv2PluginUri (const juce::File& bundle)
     return open < 0 ? juce::String() : manifest.substring (open + 1, plugin).upToFirstOccurrenceOf (">", false, false);
 }
 
-static bool findLv2 (juce::LV2PluginFormat& format, const juce::File& bundle, juce::PluginDescription& description,
+namespace
+{
+bool findLv2 (juce::LV2PluginFormat& format, const juce::File& bundle, juce::PluginDescription& description,
               juce::String& error)
 {
     const auto uri = lv2PluginUri (bundle);
@@ -43,7 +45,11 @@ static bool findLv2 (juce::LV2PluginFormat& format, const juce::File& bundle, ju
         return false;
     }
 
-    if (const auto others = otherBundlesDeclaring (uri, bundle, format.getDefaultLocationsToSearch()); ! others.isEmpty())
+    // lilv reads every bundle in the default places and in the bundle's own folder.
+    auto searched = format.getDefaultLocationsToSearch();
+    searched.addIfNotAlreadyThere (bundle.getParentDirectory());
+
+    if (const auto others = otherBundlesDeclaring (uri, bundle, searched); ! others.isEmpty())
     {
         error = "another bundle declares " + uri + " and would be loaded instead: " + others.joinIntoString (", ");
         return false;
@@ -64,6 +70,7 @@ static bool findLv2 (juce::LV2PluginFormat& format, const juce::File& bundle, ju
     description = *found.getFirst();
     return true;
 }
+} // namespace
 
 bool describeLv2 (const juce::File& bundle, juce::PluginDescription& description, juce::String& error)
 {
