@@ -10,7 +10,9 @@
 #     cleanly;
 #   - velloran-host loads each unpacked bundle, reports the project version, and walks the
 #     demo file to the same MIDI as the build tree's bundle;
-#   - the editor's version label shows the project version (its test, under Xvfb).
+#   - the editor's version label shows the project version (its test, under Xvfb);
+#   - the LV2 bundle in each: stripped, the same binary and TTL as built, lv2_validate and
+#     lv2info clean (tests/lv2/check_bundle.py), walking the demo file as the VST3 does.
 # VELLORAN_DIST names another folder. Exits non-zero on any failure.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -68,10 +70,14 @@ desktop_files() {   # <prefix of share/>
     printf '%s\n' "$1/share/applications/velloran.desktop" "$1/share/icons/hicolor/scalable/apps/velloran.svg"
     for size in 48 64 128 256; do printf '%s\n' "$1/share/icons/hicolor/${size}x${size}/apps/velloran.png"; done
 }
-expected_deb_files="$( (printf '%s\n' ./usr/lib/vst3/Velloran.vst3/Contents/x86_64-linux/Velloran.so \
+lv2_files() {   # <folder the bundle is in>
+    local file
+    for file in dsp.ttl libVelloran.so manifest.ttl ui.ttl; do printf '%s/Velloran.lv2/%s\n' "$1" "$file"; done
+}
+expected_deb_files="$( (printf '%s\n' ./usr/lib/vst3/Velloran.vst3/Contents/x86_64-linux/Velloran.so $(lv2_files ./usr/lib/lv2) \
     ./usr/bin/velloran ./usr/share/man/man1/velloran.1.gz ./usr/share/doc/velloran/changelog.Debian.gz ./usr/share/doc/velloran/changelog.gz \
     ./usr/share/doc/velloran/copyright; desktop_files ./usr) | LC_ALL=C sort)"
-check "holds exactly the bundle, the app, its manual page, menu entry and icons, copyright and the two changelogs" \
+check "holds exactly the bundles, the app, its manual page, menu entry and icons, copyright and the two changelogs" \
     test "$(file_list "$work/deb")" = "$expected_deb_files"
 check "installs /usr/bin/velloran, executable by everyone" test "$(stat -c %a "$work/deb/usr/bin/velloran")" = 755
 copyright="$work/deb/usr/share/doc/velloran/copyright"
@@ -114,8 +120,8 @@ top="Velloran-$version-linux-x86_64"
 check "one top folder, $top" test "$(ls -A "$work/tar")" = "$top"
 tar_root="$work/tar/$top"
 expected_tar_files="$( (printf '%s\n' ./CHANGELOG.md ./INSTALL.txt ./LICENSE ./THIRD_PARTY_NOTICES.md \
-    ./Velloran.vst3/Contents/x86_64-linux/Velloran.so ./velloran; desktop_files .) | LC_ALL=C sort)"
-check "holds exactly the bundle, the app with its menu entry and icons, LICENSE, notices, changelog and INSTALL.txt" \
+    ./Velloran.vst3/Contents/x86_64-linux/Velloran.so ./velloran $(lv2_files .); desktop_files .) | LC_ALL=C sort)"
+check "holds exactly the bundles, the app with its menu entry and icons, LICENSE, notices, changelog and INSTALL.txt" \
     test "$(file_list "$tar_root")" = "$expected_tar_files"
 check "the app is executable" test -x "$tar_root/velloran"
 check "the menu entry and icons are the .deb's" diff -r -q "$tar_root/share" "$work/deb/usr/share" -x doc -x man
@@ -182,5 +188,28 @@ for bundle in "$deb_bundle" "$tar_bundle"; do
     check "${moduleinfo#"$work"/} says version $version" \
         python3 -c 'import json,sys; sys.exit(json.load(open(sys.argv[1]))["Version"] != sys.argv[2])' "$moduleinfo" "$version"
 done
+
+section "the LV2 bundle"
+built_lv2="$root/build/source/Velloran_artefacts/Release/LV2/Velloran.lv2"
+check "the copyright names the LV2 headers JUCE compiles in" \
+    grep -qx 'Files: juce/modules/juce_audio_processors/format_types/LV2_SDK/lv2/\*' "$copyright"
+check "INSTALL.txt says where the LV2 goes" grep -qF '~/.lv2/' "$tar_root/INSTALL.txt"
+check "the build tree's LV2 walks" walk "$built_lv2" "$work/walk-build-lv2"
+check "the build tree's LV2 walks the demo file as its VST3" \
+    cmp -s "$work/walk-build-lv2/walked.mid" "$work/walk-build/walked.mid"
+for name in deb tar; do
+    lv2="$work/deb/usr/lib/lv2/Velloran.lv2"; [[ "$name" == tar ]] && lv2="$tar_root/Velloran.lv2"
+    check "the $name's libVelloran.so is stripped ($(stat -c %s "$lv2/libVelloran.so") bytes)" \
+        is_stripped objdump "$lv2/libVelloran.so"
+    for ttl in manifest.ttl dsp.ttl ui.ttl; do
+        check "the $name's $ttl is the build tree's" cmp -s "$lv2/$ttl" "$built_lv2/$ttl"
+    done
+    check "the $name's LV2 passes lv2_validate and lv2info" \
+        python3 "$root/tests/lv2/check_bundle.py" "$lv2" "$version"
+    check "the $name's LV2 walks the demo file as the VST3" walk "$lv2" "$work/walk-$name-lv2"
+    check "the $name's LV2 walks to the same MIDI" cmp -s "$work/walk-$name-lv2/walked.mid" "$work/walk-build/walked.mid"
+done
+check "the .deb and the tarball ship the same LV2 binary" \
+    cmp -s "$work/deb/usr/lib/lv2/Velloran.lv2/libVelloran.so" "$tar_root/Velloran.lv2/libVelloran.so"
 
 finish "Linux release check"

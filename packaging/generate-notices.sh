@@ -4,6 +4,7 @@
 # full licence texts, copied from the real files rather than retyped:
 #   JUCE           Debian's copyright file of juce-modules-source (the JUCE the releases use)
 #   VST3 SDK       the LICENSE.txt JUCE ships with its copy of the SDK
+#   LV2            the COPYING JUCE ships with its copy of the LV2 headers
 #   fonts          the OFL files tools/fetch-fonts.sh brings with the fonts
 #   JACK headers   Debian's copyright file of libjack-jackd2-dev, the LGPL 2.1 it names,
 #                  and the notice at the top of each header the Linux app compiles in
@@ -19,6 +20,7 @@ juce_modules=/usr/share/juce/modules
 sources=(   # title | file
     "JUCE 7 (Debian package juce-modules-source)|/usr/share/doc/juce-modules-source/copyright"
     "VST3 SDK (as shipped inside JUCE)|$juce_modules/juce_audio_processors/format_types/VST3_SDK/LICENSE.txt"
+    "LV2 headers (as shipped inside JUCE; LV2 bundle only)|$juce_modules/juce_audio_processors/format_types/LV2_SDK/lv2/COPYING"
     "DM Sans font|$root/resources/fonts/OFL-DMSans.txt"
     "Roboto font|$root/resources/fonts/OFL-Roboto.txt"
     "libpng (Windows build only)|/usr/share/doc/libpng16-16/copyright"
@@ -62,15 +64,17 @@ distributed under the AGPLv3's terms.
 
 ## What is inside each binary
 
-The plug-in and the app are built from the same code; the app adds JUCE's audio and MIDI
+The plug-ins and the app are built from the same code; the app adds JUCE's audio and MIDI
 device code at work (ALSA and JACK on Linux; WASAPI, DirectSound and Windows MIDI on
-Windows), JUCE's standalone wrapper and, on Linux, the JACK headers.
+Windows), JUCE's standalone wrapper and, on Linux, the JACK headers; the LV2 adds the LV2
+headers JUCE compiles in.
 
-| Component | Licence | Linux plug-in and app | Windows plug-in and app |
+| Component | Licence | Linux plug-ins (VST3, LV2) and app | Windows plug-in and app |
 |---|---|---|---|
 | JUCE 7.0.5 modules: core, events, data structures, graphics, GUI basics and extra, audio basics, devices, formats, processors and utils, plug-in client (with the standalone app wrapper) | GPL-3 (ISC for core, events, audio basics, audio devices) | compiled in | compiled in |
 | JACK API headers (`jack/jack.h` and the headers it includes, Debian's libjack-jackd2-dev) | LGPL-2.1+ | compiled into the app | - |
 | Steinberg VST3 SDK, the copy inside JUCE | GPL-3 (or Steinberg's VST3 licence); `base/` BSD-3-clause | compiled in | compiled in |
+| LV2 headers (atom, MIDI, state, time, UI, URID and the other LV2 extensions), the copy inside JUCE | ISC | compiled into the LV2 bundle | - |
 | DM Sans fonts (variable, italic variable, Bold), Copyright 2014 The DM Sans Project Authors | SIL Open Font License 1.1 | embedded | embedded |
 | Roboto font (variable, Latin subset), Copyright 2011 The Roboto Project Authors | SIL Open Font License 1.1 | embedded | embedded |
 | libpng 1.6 | libpng licence | system library (not shipped) | compiled in |

@@ -7,7 +7,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 dist="${VELLORAN_DIST:-$root/dist}"
 
 bash "$root/packaging/windows/setup-debian.sh"
-bash "$root/tools/build.sh" Velloran_VST3 Velloran_Standalone velloran-host
+bash "$root/tools/build.sh" Velloran_VST3 Velloran_Standalone Velloran_LV2 velloran-host
 bash "$root/tools/windows/build.sh"
 
 rm -rf "$dist"

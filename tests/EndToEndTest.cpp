@@ -1,5 +1,6 @@
 // The built Velloran.vst3, loaded through JUCE's VST3 hosting exactly as a host loads it.
 
+#include "HostStateFormats.h"
 #include "HostedPlugin.h"
 #include "OfflineRender.h"
 
@@ -51,17 +52,7 @@ protected:
 
     /** Restores our state through the host's own state format: our bytes inside its
         "IComponent" entry, as a project recall hands them over. */
-    void restoreThroughTheHost (const juce::XmlElement& ours)
-    {
-        juce::MemoryBlock ourState;
-        juce::AudioProcessor::copyXmlToBinary (ours, ourState);
-
-        juce::XmlElement hostState ("VST3PluginState");
-        hostState.createNewChildElement ("IComponent")->addTextElement (ourState.toBase64Encoding());
-        juce::MemoryBlock wrapped;
-        juce::AudioProcessor::copyXmlToBinary (hostState, wrapped);
-        plugin->setStateInformation (wrapped.getData(), (int) wrapped.getSize());
-    }
+    void restoreThroughTheHost (const juce::XmlElement& ours) { velloran::test::restoreOurState (*plugin, ours); }
 
     std::unique_ptr<juce::AudioPluginInstance> plugin;
 };

@@ -12,6 +12,9 @@ packages=(
     jackd2 jack-capture xdotool python3-numpy
     python3 python3-fonttools libxml2-utils librsvg2-bin libharfbuzz-bin woff2
 )
+# The LV2 bundle: lilv hosts it in the host tool and tests; lv2_validate (with sordi) and
+# lv2info check its TTL.
+packages+=(liblilv-dev lilv-utils lv2-dev sordi serdi)
 
 bash "$(dirname "$0")/install-missing.sh" "${packages[@]}"
 

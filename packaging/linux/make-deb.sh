@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# velloran_<version>_amd64.deb: the stripped bundle in /usr/lib/vst3, the stripped app as
-# /usr/bin/velloran with its manual page, menu entry and hicolor icons, Depends worked out by
-# dpkg-shlibdeps from the real binaries (plus what the app opens at run time), the
-# machine-readable copyright file, the upstream changelog and changelog.Debian.gz.
-#   bash packaging/linux/make-deb.sh <staged folder holding Velloran.vst3 and velloran> <dist folder>
+# velloran_<version>_amd64.deb: the stripped bundles in /usr/lib/vst3 and /usr/lib/lv2, the
+# stripped app as /usr/bin/velloran with its manual page, menu entry and hicolor icons,
+# Depends worked out by dpkg-shlibdeps from the real binaries (plus what the app opens at run
+# time), the machine-readable copyright file, the upstream changelog and changelog.Debian.gz.
+#   bash packaging/linux/make-deb.sh <staged folder holding Velloran.vst3, Velloran.lv2 and velloran> <dist folder>
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -28,6 +28,8 @@ cp "$staged/velloran" "$tree/usr/bin/velloran"
 bash "$here/add-desktop-files.sh" "$tree/usr/share"
 mkdir -p "$tree/usr/share/man/man1"
 gzip -9n < "$here/velloran.1" > "$tree/usr/share/man/man1/velloran.1.gz"
+mkdir -p "$tree/usr/lib/lv2"
+cp -r "$staged/Velloran.lv2" "$tree/usr/lib/lv2/"
 
 python3 "$here/write-copyright.py" "$docs/copyright"
 gzip -9n < "$root/CHANGELOG.md" > "$docs/changelog.gz"
@@ -45,7 +47,8 @@ gzip -9n < "$work/changelog.Debian" > "$docs/changelog.Debian.gz"
 so="$tree/usr/lib/vst3/Velloran.vst3/Contents/x86_64-linux/Velloran.so"
 mkdir -p "$work/shlibs/debian"
 printf 'Source: velloran\n\nPackage: velloran\nArchitecture: amd64\n' > "$work/shlibs/debian/control"
-depends="$(cd "$work/shlibs" && dpkg-shlibdeps -O "$so" "$tree/usr/bin/velloran" | sed -n 's/^shlibs:Depends=//p')"
+lv2_so="$tree/usr/lib/lv2/Velloran.lv2/libVelloran.so"
+depends="$(cd "$work/shlibs" && dpkg-shlibdeps -O "$so" "$lv2_so" "$tree/usr/bin/velloran" | sed -n 's/^shlibs:Depends=//p')"
 [[ -n "$depends" ]] || { echo "dpkg-shlibdeps found no dependencies for $so" >&2; exit 1; }
 # What JUCE opens with dlopen, which dpkg-shlibdeps cannot see: the app's window needs
 # libX11 and libXext (JUCE gives up without them); the cursor, screen and render

@@ -19,6 +19,7 @@ JUCE_COPYRIGHT = pathlib.Path("/usr/share/doc/juce-modules-source/copyright")
 VST3_LICENSE = pathlib.Path("/usr/share/juce/modules/juce_audio_processors/format_types/VST3_SDK/LICENSE.txt")
 OFL = ROOT / "resources" / "fonts" / "OFL-DMSans.txt"
 JACK_COPYRIGHT = pathlib.Path("/usr/share/doc/libjack-jackd2-dev/copyright")
+LV2_COPYING = pathlib.Path("/usr/share/juce/modules/juce_audio_processors/format_types/LV2_SDK/lv2/COPYING")
 
 
 def as_field_text(lines):
@@ -60,6 +61,13 @@ def ofl_text():
     return as_field_text(lines[start:])
 
 
+def lv2_copyright():
+    """The holders named in the COPYING of JUCE's copy of the LV2 headers, as a field."""
+    lines = LV2_COPYING.read_text(encoding="utf-8").split("\n\n")[:2]
+    holders = [" ".join(paragraph.split()).split("Copyright ", 1)[1].rstrip(".") for paragraph in lines]
+    return "\n ".join(holders)
+
+
 def main(output):
     vst3 = VST3_LICENSE.read_text(encoding="utf-8").splitlines()
     text = f"""Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
@@ -73,6 +81,8 @@ Comment:
  MIDI device code (juce_audio_devices, ISC) at work in the app; the
  Steinberg VST3 SDK files JUCE compiles in; the embedded DM Sans and Roboto
  fonts; in the app only, the JACK headers (Debian's libjack-jackd2-dev).
+ The LV2 plug-in, usr/lib/lv2/Velloran.lv2, holds the same as the VST3,
+ with the LV2 headers JUCE compiles in instead of the VST3 SDK.
  THIRD_PARTY_NOTICES.md in the release archives has the same list with the
  full texts.
 
@@ -107,6 +117,11 @@ License: LGPL-2.1+
 Comment: The JACK headers (jack/jack.h and those it includes) from Debian's
  libjack-jackd2-dev, compiled into the app. The app opens JACK's library at
  run time when it is installed; it ships no part of it.
+
+Files: juce/modules/juce_audio_processors/format_types/LV2_SDK/lv2/*
+Copyright: {lv2_copyright()}
+License: ISC
+Comment: The LV2 headers JUCE compiles into an LV2 plug-in.
 
 Files: resources/fonts/DMSans-*.ttf
 Copyright: 2014 The DM Sans Project Authors (https://github.com/googlefonts/dm-fonts)

@@ -96,6 +96,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int)
     overlapSamples = std::max (1, juce::roundToInt (sampleRate * 0.002));
     outputMidi.ensureSize (midiBufferReserveBytes);
     midiClock.prepare (sampleRate);   // its pulses were counted in samples of the old rate
+    lv2TimePosition.reset();
 }
 
 void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -108,7 +109,7 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     panicHandledAt = -1;
 
     // A walk restarts from scratch when the host transport starts or the transpose moves.
-    const auto position = positionForBlock();
+    const auto position = positionForBlock (numSamples);
     followMidiClock (midi, numSamples);
     bool resetDue = transportStarted (position);
 
@@ -168,12 +169,17 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     renderTestTone (buffer);
 }
 
-PluginProcessor::PositionInfo PluginProcessor::readPlayHead() const
+PluginProcessor::PositionInfo PluginProcessor::readPlayHead (int numSamples)
 {
-    if (auto* hostPlayHead = getPlayHead())
-        return hostPlayHead->getPosition();
+    PositionInfo host;
 
-    return {};
+    if (auto* hostPlayHead = getPlayHead())
+        host = hostPlayHead->getPosition();
+
+    if (wrapperType == wrapperType_LV2)
+        return lv2TimePosition.next (host, numSamples, getSampleRate());
+
+    return host;
 }
 
 bool PluginProcessor::transportStarted (const PositionInfo& position)

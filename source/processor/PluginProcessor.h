@@ -14,6 +14,7 @@
 #include "SoundingNotes.h"
 #include "SynthWheels.h"
 #include "TestToneSynthesiser.h"
+#include "TimePositionHold.h"
 #include "UserSettings.h"
 #include "layout/SharedArtwork.h"
 
@@ -206,6 +207,7 @@ public:
     int autoWalkNote = -1, autoWalkChannel = 1, autoWalkVelocity = 100;
     velloran::TickPhase tickPhase;   // where the walk stands on the grid
     velloran::PlayHeadFollower playHeadFollower;
+    velloran::TimePositionHold lv2TimePosition;   // LV2 hosts send the position only when it changes
 
     // Sustain pedal holding the anchor, owned by the audio thread.
     bool sustainDown = false;
@@ -242,8 +244,8 @@ private:
     void updateTestToneSwitch();
     void flushDeferredNoteOffsDueBy (int time);
     void advanceTo (int position, int flushLimit);
-    PositionInfo readPlayHead() const;
-    PositionInfo positionForBlock() const;
+    PositionInfo readPlayHead (int numSamples);
+    PositionInfo positionForBlock (int numSamples);
     void followMidiClock (const juce::MidiBuffer& midi, int numSamples);
     bool transportStarted (const PositionInfo& position);
     void handleController (int controller, int value, int position);

@@ -8,7 +8,7 @@ void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, ju
 {
     juce::ScopedNoDenormals noDenormals;
     const int numSamples = buffer.getNumSamples();
-    transportStarted (positionForBlock());
+    transportStarted (positionForBlock (numSamples));
     followMidiClock (midi, numSamples);
 
     keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);

@@ -5,9 +5,9 @@
 
 #include "PluginProcessor.h"
 
-PluginProcessor::PositionInfo PluginProcessor::positionForBlock() const
+PluginProcessor::PositionInfo PluginProcessor::positionForBlock (int numSamples)
 {
-    auto host = readPlayHead();
+    auto host = readPlayHead (numSamples);
 
     if (host.hasValue() && host->getIsPlaying() && host->getPpqPosition().hasValue())
         return host;

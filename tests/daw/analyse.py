@@ -4,6 +4,7 @@
   analyse.py walk <file.wav> <bpm>               the walked notes of walk_table, each at its beat
   analyse.py grid <file.wav> <bpm> <from> <to>   one note onset on every 8th note between two beats
   analyse.py same <a.wav> <b.wav>                two renders are identical
+  analyse.py alike <a.wav> <b.wav>               the same notes at the same times (within 3 ms)
 
 Pitch: an FFT (Hann window, zero-padded) of a stretch of the note; the strongest peak, or
 the peak an octave below it when that is nearly as strong (a synth voice's fundamental can
@@ -133,12 +134,33 @@ def check_same(a, b):
     return same
 
 
+def check_alike(a, b):
+    """The same notes, each starting within 3 ms (as the grid check allows) of the
+    other's: for two hosts' renders of the same grid, which may place it a sample apart."""
+    x, rate = read(a)
+    y, _ = read(b)
+    fail_if_silent(x)
+    first, second = onsets(x, rate), onsets(y, rate)
+    ok = len(first) == len(second) and len(first) > 0
+    print("%d and %d onsets" % (len(first), len(second)))
+    for i, (s, t) in enumerate(zip(first, second)):
+        end = min(first[i + 1] if i + 1 < len(first) else s + 0.2, s + 0.2)
+        notes = pitch(x, rate, s + 0.02, end - 0.01), pitch(y, rate, t + 0.02, end - 0.01)
+        good = abs(s - t) <= 0.003 and notes[0] == notes[1] and notes[0] is not None
+        ok &= good
+        print("  %.4f s %-4s  %.4f s %-4s %s" % (s, notes[0] is not None and name(notes[0]) or "-", t,
+                                                 notes[1] is not None and name(notes[1]) or "-", "ok" if good else "DIFFERENT"))
+    return ok
+
+
 if __name__ == "__main__":
     kind = sys.argv[1]
     if kind == "walk":
         ok = check_walk(sys.argv[2], float(sys.argv[3]))
     elif kind == "grid":
         ok = check_grid(sys.argv[2], float(sys.argv[3]), float(sys.argv[4]), float(sys.argv[5]))
+    elif kind == "alike":
+        ok = check_alike(sys.argv[2], sys.argv[3])
     else:
         ok = check_same(sys.argv[2], sys.argv[3])
     if not ok:

@@ -4,6 +4,9 @@
 # Headless Ardour (ardour7-lua) lists only plug-ins already in its scan cache, and takes a
 # cache entry only when it is newer than the plug-in's module (whole seconds); its scanner
 # stamps the entry with the module's own time, so the entry is moved one second later.
+# An LV2 bundle needs no scan: Ardour reads LV2 plug-ins through lilv as it starts, from
+# LV2_PATH, which names the bundle's folder and the system's (Ardour's own synth is there)
+# and nothing else, so no installed copy can stand in for the bundle.
 
 ardour_home() {
     local home="$1" bundle="$2"
@@ -19,6 +22,12 @@ ardour_home() {
   </Config>
 </Ardour>
 XML
+    if [[ "$bundle" == *.lv2 ]]; then
+        export LV2_PATH="$(dirname "$bundle"):/usr/lib/lv2"
+        return 0
+    fi
+    unset LV2_PATH
+
     LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -f "$bundle"
     local module="$bundle/Contents/x86_64-linux/Velloran.so"
     local entry

@@ -2,7 +2,8 @@
 # make daw-check: Velloran inside Ardour 7, checked from Ardour's render and its saved
 # session. Installs what is missing (Ardour, NumPy, the build tools), builds the bundle,
 # takes the .deb from dist/ (makes the Linux release files when there is none) and runs
-# every check for both: the bundle as built and the one the .deb installs.
+# every check for each format (VST3, LV2) of both: the bundle as built and the one the .deb
+# installs; the LV2's synth render must be the VST3's, sample for sample.
 #
 #   walk       Velloran, then ACE Reasonable Synth; Test Tone off; a teaching chord, an anchor
 #              and walking keys: the synth plays the walked notes of walk_table.py at their beats
@@ -24,8 +25,9 @@ bash "$root/tools/setup-debian.sh"
 bash "$root/tools/install-missing.sh" ardour python3-numpy
 command -v ardour7-lua >/dev/null || { echo "FAIL: Ardour (ardour7-lua) is not installed"; exit 1; }
 
-bash "$root/tools/build.sh" Velloran_VST3
+bash "$root/tools/build.sh" Velloran_VST3 Velloran_LV2
 built="$root/build/source/Velloran_artefacts/Release/VST3/Velloran.vst3"
+built_lv2="$root/build/source/Velloran_artefacts/Release/LV2/Velloran.lv2"
 
 deb=$(ls "$root"/dist/velloran_*_amd64.deb 2>/dev/null | head -n 1 || true)
 if [ -z "$deb" ]; then
@@ -36,6 +38,7 @@ rm -rf "$work"
 mkdir -p "$work/deb"
 dpkg-deb -x "$deb" "$work/deb"
 packaged="$work/deb/usr/lib/vst3/Velloran.vst3"
+packaged_lv2="$work/deb/usr/lib/lv2/Velloran.lv2"
 
 source "$here/ardour-env.sh"
 "$python" "$here/make_midi.py" walk "$work/walk.mid"
@@ -68,13 +71,18 @@ attempts=3
 aborts=0
 
 # new_session <dir> <plug-ins> <seconds> <midi file> attribute=value ...
+# Transpose goes in as Ardour sets a VST3's parameter; an LV2's controls are not Ardour
+# parameters its Lua can set, so there it goes into the saved state as a project recall has it.
 new_session() {
-    local dir="$1" plugins="$2" seconds="$3" midi="$4" out try
+    local dir="$1" plugins="$2" seconds="$3" midi="$4" out try by_state=()
     shift 4
+    local by_parameter=(DAW_TRANSPOSE="$transpose")
+    # (written as the plug-in writes it)
+    if [[ "$plugins" == LV2:Velloran* ]]; then by_parameter=(); by_state=(param.transpose="$transpose.0"); fi
     for try in $(seq "$attempts"); do
         rm -rf "$dir"
-        out=$(DAW_SESSION_DIR="$dir" DAW_SESSION_NAME=check DAW_PLUGINS="$plugins" DAW_TRANSPOSE="$transpose" \
-            lua "$here/new_session.lua")
+        out=$( ((${#by_parameter[@]})) && export "${by_parameter[@]}"
+            DAW_SESSION_DIR="$dir" DAW_SESSION_NAME=check DAW_PLUGINS="$plugins" lua "$here/new_session.lua")
         echo "$out"
         grep -q "^FAIL" <<<"$out" && exit 1
         grep -q "^saved" <<<"$out" && break
@@ -82,7 +90,7 @@ new_session() {
         [ "$try" -lt "$attempts" ] || { echo "FAIL: Ardour made no session in $dir"; exit 1; }
     done
     "$python" "$here/set_velloran_state.py" "$dir/check.ardour" \
-        keySnapStart="$range_start" keySnapEnd="$range_end" "$@"
+        keySnapStart="$range_start" keySnapEnd="$range_end" "${by_state[@]}" "$@"
     "$python" "$here/add_midi_region.py" "$dir/check.ardour" "$midi" "$seconds"
 }
 
@@ -118,12 +126,13 @@ expect_state() {
 }
 
 check_bundle() {
-    local label="$1" bundle="$2" dir="$work/$1"
+    local label="$1" bundle="$2" dir="$work/$1" format=VST3
+    [[ "$bundle" == *.lv2 ]] && format=LV2
     echo "=== $label: $bundle"
     ardour_home "$dir/ardour" "$bundle"
 
     echo "--- walk: Velloran into ACE Reasonable Synth, Test Tone off"
-    new_session "$dir/walk" "VST3:Velloran,LV2:ACE Reasonable Synth" 6 "$work/walk.mid" synthEnabled=0
+    new_session "$dir/walk" "$format:Velloran,LV2:ACE Reasonable Synth" 6 "$work/walk.mid" synthEnabled=0
     render "$dir/walk" "$label-walk"
     "$python" "$here/analyse.py" walk "$work/out/$label-walk.wav" 120
 
@@ -138,12 +147,12 @@ check_bundle() {
     "$python" "$here/analyse.py" same "$work/out/$label-walk.wav" "$work/out/$label-walk-again.wav"
 
     echo "--- tone: Velloran alone, Test Tone on"
-    new_session "$dir/tone" "VST3:Velloran" 6 "$work/walk.mid" synthEnabled=1
+    new_session "$dir/tone" "$format:Velloran" 6 "$work/walk.mid" synthEnabled=1
     render "$dir/tone" "$label-tone"
     "$python" "$here/analyse.py" walk "$work/out/$label-tone.wav" 120
 
     echo "--- autowalk: 8th notes at 120 bpm, then at 90 bpm from Ardour's tempo map"
-    new_session "$dir/auto" "VST3:Velloran,LV2:ACE Reasonable Synth" 8 "$work/autowalk.mid" \
+    new_session "$dir/auto" "$format:Velloran,LV2:ACE Reasonable Synth" 8 "$work/autowalk.mid" \
         synthEnabled=0 autoWalkEnabled=1
     render "$dir/auto" "$label-auto-120"
     "$python" "$here/analyse.py" grid "$work/out/$label-auto-120.wav" 120 1 7
@@ -153,7 +162,18 @@ check_bundle() {
 
 check_bundle built "$built"
 check_bundle deb "$packaged"
+check_bundle built-lv2 "$built_lv2"
+check_bundle deb-lv2 "$packaged_lv2"
+echo "--- the LV2 sounds as the VST3: the same synth render and test tone; the auto walk's notes on the same grid"
+for render in walk tone; do
+    "$python" "$here/analyse.py" same "$work/out/built-$render.wav" "$work/out/built-lv2-$render.wav"
+done
+# Ardour gives a VST3 the position of every block and an LV2 the position when it changes:
+# the grid comes out the same within a sample or two, not to the sample.
+for render in auto-120 auto-90; do
+    "$python" "$here/analyse.py" alike "$work/out/built-$render.wav" "$work/out/built-lv2-$render.wav"
+done
 echo "--- modified: teaching in a running session reaches Ardour's setDirty (under gdb)"
 bash "$here/project-change-probe.sh"
 echo "Ardour aborted $aborts time(s) and was run again (see the logs in $work)"
-echo "PASS: daw-check (the built bundle and the .deb's bundle, in Ardour $(dpkg-query -W -f='${Version}' ardour))"
+echo "PASS: daw-check (the built bundles and the .deb's, VST3 and LV2, in Ardour $(dpkg-query -W -f='${Version}' ardour))"

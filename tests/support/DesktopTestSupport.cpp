@@ -30,16 +30,6 @@ juce::Point<int> itemCentreOnScreen (const DropdownMenu& menu, int index)
 
 namespace velloran::test
 {
-namespace
-{
-int ignoreXError (Display*, XErrorEvent*) { return 0; }
-} // namespace
-
-void installQuietXErrorHandler()
-{
-    XSetErrorHandler (ignoreXError);
-}
-
 void wakeWindowEvents (juce::Component& window)
 {
     auto* display = XOpenDisplay (nullptr);

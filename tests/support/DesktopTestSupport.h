@@ -1,14 +1,11 @@
 #pragma once
 
+#include "QuietXErrors.h"
 #include "widgets/DropdownMenu.h"
 
 // Helpers shared by the test suites that put real windows and menus on the (virtual) desktop.
 namespace velloran::test
 {
-/** A bare virtual display has no window manager: showing a window raises BadAtom, which
-    Xlib's default handler turns into an exit. Installs a handler that ignores X errors. */
-void installQuietXErrorHandler();
-
 /** Xlib reads the window system's events into its own queue while it waits for a reply,
     and an event queued like that (the "focus in" that follows a window taking the focus)
     is only handled when another event wakes the event loop, possibly much later, when it

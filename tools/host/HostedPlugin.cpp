@@ -1,5 +1,9 @@
 #include "HostedPlugin.h"
 
+#if JUCE_PLUGINHOST_LV2
+ #include "HostedLv2.h"
+#endif
+
 namespace velloran::host
 {
 bool describeVst3 (const juce::File& bundle, juce::PluginDescription& description)
@@ -37,6 +41,45 @@ std::unique_ptr<juce::AudioPluginInstance> loadVst3 (const juce::File& bundle, d
     // and block size are left for prepareToPlay to set.
     instance->prepareToPlay (sampleRate, blockSize);
     return instance;
+}
+
+namespace
+{
+bool isLv2 (const juce::File& bundle)
+{
+    return bundle.hasFileExtension ("lv2");
+}
+} // namespace
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle, double sampleRate, int blockSize,
+                                                       juce::String& error)
+{
+   #if JUCE_PLUGINHOST_LV2
+    if (isLv2 (bundle))
+        return loadLv2 (bundle, sampleRate, blockSize, error);
+   #else
+    if (isLv2 (bundle))
+    {
+        error = "this build hosts no LV2";
+        return nullptr;
+    }
+   #endif
+
+    return loadVst3 (bundle, sampleRate, blockSize, error);
+}
+
+bool describePlugin (const juce::File& bundle, juce::PluginDescription& description, juce::String& error)
+{
+   #if JUCE_PLUGINHOST_LV2
+    if (isLv2 (bundle))
+        return describeLv2 (bundle, description, error);
+   #endif
+
+    if (describeVst3 (bundle, description))
+        return true;
+
+    error = "no plug-in found in " + bundle.getFullPathName();
+    return false;
 }
 
 juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name)

@@ -14,6 +14,11 @@ std::unique_ptr<juce::AudioPluginInstance> loadVst3 (const juce::File& bundle, d
 /** The description the VST3 factory gives of the first plug-in in the bundle. */
 bool describeVst3 (const juce::File& bundle, juce::PluginDescription& description);
 
+/** A .vst3 or, where the host core hosts LV2, a .lv2 bundle, by its extension. */
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle, double sampleRate, int blockSize,
+                                                       juce::String& error);
+bool describePlugin (const juce::File& bundle, juce::PluginDescription& description, juce::String& error);
+
 /** A host parameter by its display name, or nullptr (VST3 hosts also see JUCE's hidden
     MIDI-controller parameters, so ours are found by name). */
 juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name);

@@ -28,7 +28,8 @@ RenderResult renderOffline (juce::AudioProcessor& plugin, const juce::MidiMessag
     if (totalSamples <= 0)
         totalSamples = (int) input.getEndTime() + (int) settings.sampleRate;
 
-    OfflinePlayHead playHead (settings.sampleRate, settings.bpm, settings.transportPlaying);
+    OfflinePlayHead ownPlayHead (settings.sampleRate, settings.bpm, settings.transportPlaying);
+    auto& playHead = settings.playHead != nullptr ? *settings.playHead : static_cast<BlockPlayHead&> (ownPlayHead);
     plugin.setPlayHead (&playHead);
 
     const int channels = juce::jmax (2, plugin.getTotalNumOutputChannels(), plugin.getTotalNumInputChannels());
@@ -61,6 +62,9 @@ RenderResult renderOffline (juce::AudioProcessor& plugin, const juce::MidiMessag
 
         playHead.setBlockStart (start);
         plugin.processBlock (block, midi);
+
+        if (settings.afterEachBlock)
+            settings.afterEachBlock (midi, length);
 
         for (const auto metadata : midi)
             result.midi.addEvent (metadata.getMessage(), (double) start);   // adds to the message's own position

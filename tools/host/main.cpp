@@ -1,4 +1,4 @@
-// velloran-host: loads a .vst3 bundle through JUCE's VST3 hosting, prints its identity and
+// velloran-host: loads a .vst3 or .lv2 bundle through JUCE's hosting, prints its identity and
 // walks a Standard MIDI File through it offline, writing the MIDI it sends and the audio it
 // sounds.
 
@@ -12,7 +12,7 @@ namespace
 {
 void printUsage()
 {
-    std::cout << "usage: velloran-host <plugin.vst3> [--midi in.mid] [--out-midi out.mid] [--out-wav out.wav]\n"
+    std::cout << "usage: velloran-host <plugin.vst3|plugin.lv2> [--midi in.mid] [--out-midi out.mid] [--out-wav out.wav]\n"
                  "                     [--rate 48000] [--block 512] [--bpm 120] [--stopped]\n"
                  "Prints the plug-in's identity; with --midi, plays the file through it.\n"
                  "--bpm is used when the file has no tempo; --stopped runs without a playing transport.\n";
@@ -42,7 +42,7 @@ int run (const juce::StringArray& args)
     }
 
     juce::String error;
-    auto plugin = velloran::host::loadVst3 (bundle, sampleRate, blockSize, error);
+    auto plugin = velloran::host::loadPlugin (bundle, sampleRate, blockSize, error);
 
     if (plugin == nullptr)
     {
@@ -51,7 +51,7 @@ int run (const juce::StringArray& args)
     }
 
     juce::PluginDescription description;
-    velloran::host::describeVst3 (bundle, description);
+    velloran::host::describePlugin (bundle, description, error);
     std::cout << velloran::host::describeIdentity (*plugin, description) << "\n";
 
     const auto midiPath = option ("--midi", {});
