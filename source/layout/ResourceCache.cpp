@@ -118,7 +118,7 @@ velloran::DrawableFrames ResourceCache::loadSvgFrames (const juce::String& fileN
     // Read like any text from outside: the framework's XML reader can loop forever or run
     // past the end on some inputs, and artwork should never be able to hang a host.
     const auto bytes = lookup (fileName);
-    const auto document = velloran::parseXmlText (static_cast<const char*> (bytes.data),
+    auto document = velloran::parseXmlText (static_cast<const char*> (bytes.data),
                                                   (int) juce::jmin (bytes.size, (size_t) std::numeric_limits<int>::max()));
 
     if (document == nullptr)
@@ -128,8 +128,9 @@ velloran::DrawableFrames ResourceCache::loadSvgFrames (const juce::String& fileN
         return {};
     }
 
-    velloran::removeDanglingPathCommands (*document);
-    auto frames = velloran::splitSvgFilmstrip (*document, numFrames);
-    svgFrameCache[key] = velloran::copyFrames (frames);
-    return frames;
+    // The frames are converted as they are first drawn, so a strip of 128 costs its XML
+    // and the frames shown; every window gets copies that share the conversions.
+    auto& masters = svgFrameCache[key];
+    masters = velloran::splitSvgFilmstrip (std::move (document), numFrames);
+    return velloran::copyFrames (masters);
 }

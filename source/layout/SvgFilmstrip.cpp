@@ -2,55 +2,122 @@
 
 namespace velloran
 {
-namespace
+struct SvgFrame::Source
 {
-    /** A stand-alone document for one nested frame: the frame's size, viewBox and fill
-        with a deep copy of its drawing (its own defs included). Its x and y are left out,
-        so the frame draws at the origin. */
-    std::unique_ptr<juce::XmlElement> standAloneFrame (const juce::XmlElement& frame)
+    std::unique_ptr<juce::XmlElement> markup;   // until converted
+    std::unique_ptr<juce::Drawable> drawing;
+
+    const juce::Drawable& converted()
     {
-        auto document = std::make_unique<juce::XmlElement> ("svg");
-        document->setAttribute ("xmlns", "http://www.w3.org/2000/svg");
-        document->setAttribute ("width", frame.getStringAttribute ("width", "0"));
-        document->setAttribute ("height", frame.getStringAttribute ("height", "0"));
-
-        for (auto* key : { "viewBox", "fill" })
+        if (drawing == nullptr)
         {
-            const auto value = frame.getStringAttribute (key);
+            removeDanglingPathCommands (*markup);
+            drawing = juce::Drawable::createFromSVG (*markup);
+            markup.reset();
 
-            if (value.isNotEmpty())
-                document->setAttribute (key, value);
+            // An <svg> element always converts; this keeps a damaged one from ever being null.
+            if (drawing == nullptr)
+                drawing = std::make_unique<juce::DrawableComposite>();
         }
 
-        for (auto* child : frame.getChildIterator())
-            document->addChildElement (new juce::XmlElement (*child));
+        return *drawing;
+    }
+};
 
-        return document;
+SvgFrame::SvgFrame (std::unique_ptr<juce::XmlElement> document)
+    : SvgFrame (std::make_shared<Source>())
+{
+    jassert (document != nullptr && document->hasTagNameIgnoringNamespace ("svg"));
+    source->markup = std::move (document);
+}
+
+SvgFrame::SvgFrame (std::shared_ptr<Source> sourceToShare)
+    : source (std::move (sourceToShare))
+{
+}
+
+std::unique_ptr<juce::Drawable> SvgFrame::createCopy() const
+{
+    return std::unique_ptr<juce::Drawable> (new SvgFrame (source));
+}
+
+juce::Rectangle<float> SvgFrame::getDrawableBounds() const
+{
+    return source->converted().getDrawableBounds();
+}
+
+juce::Path SvgFrame::getOutlineAsPath() const
+{
+    return source->converted().getOutlineAsPath();
+}
+
+void SvgFrame::paint (juce::Graphics& g)
+{
+    // This frame has no transform, origin or clip of its own, so drawing through it is
+    // drawing the converted document (a transparency layer, when asked for, is made
+    // before this is called).
+    source->converted().draw (g, 1.0f);
+}
+
+bool SvgFrame::isConverted() const
+{
+    return source->drawing != nullptr;
+}
+
+namespace
+{
+    /** Turns a nested frame, taken out of its strip, into a stand-alone document: the
+        frame's size, viewBox and fill with its own drawing (its own defs included). Its x
+        and y are left out, so the frame draws at the origin. */
+    void makeStandAlone (juce::XmlElement& frame)
+    {
+        const auto width = frame.getStringAttribute ("width", "0");
+        const auto height = frame.getStringAttribute ("height", "0");
+        const auto viewBox = frame.getStringAttribute ("viewBox");
+        const auto fill = frame.getStringAttribute ("fill");
+
+        frame.removeAllAttributes();
+        frame.setAttribute ("xmlns", "http://www.w3.org/2000/svg");
+        frame.setAttribute ("width", width);
+        frame.setAttribute ("height", height);
+
+        if (viewBox.isNotEmpty())
+            frame.setAttribute ("viewBox", viewBox);
+
+        if (fill.isNotEmpty())
+            frame.setAttribute ("fill", fill);
     }
 } // namespace
 
-DrawableFrames splitSvgFilmstrip (const juce::XmlElement& document, int numFrames)
+DrawableFrames splitSvgFilmstrip (std::unique_ptr<juce::XmlElement> document, int numFrames)
 {
-    std::vector<const juce::XmlElement*> nestedFrames;
+    DrawableFrames frames;
 
-    for (auto* child : document.getChildIterator())
+    if (document == nullptr)
+        return frames;
+
+    std::vector<juce::XmlElement*> nestedFrames;
+
+    for (auto* child : document->getChildIterator())
         if (child->hasTagName ("svg"))
             nestedFrames.push_back (child);
-
-    DrawableFrames frames;
 
     if ((int) nestedFrames.size() < numFrames)
     {
         // A plain drawing: the painter shows its frame k by shifting it up k heights.
-        if (auto whole = juce::Drawable::createFromSVG (document))
-            frames.push_back (std::move (whole));
+        if (document->hasTagNameIgnoringNamespace ("svg"))
+            frames.push_back (std::make_unique<SvgFrame> (std::move (document)));
 
         return frames;
     }
 
     for (int k = 0; k < numFrames; ++k)
-        if (auto frame = juce::Drawable::createFromSVG (*standAloneFrame (*nestedFrames[(size_t) k])))
-            frames.push_back (std::move (frame));
+    {
+        auto* frame = nestedFrames[(size_t) k];
+        document->removeChildElement (frame, false);
+        makeStandAlone (*frame);
+        frames.push_back (std::make_unique<SvgFrame> (std::unique_ptr<juce::XmlElement> (frame)));
+    }
 
     return frames;
 }
