@@ -80,8 +80,8 @@ public:
     void shareLayersThrough (LayerImageCache& cache);
 
     /** Everything its own layers are drawn from, as the key of their image (see
-        shareLayersThrough); nothing when they depend on more than the element (a blurred
-        backdrop shows what lies behind it) or on a drawing it cannot name. */
+        shareLayersThrough); nothing when they depend on more than the element (a captured
+        backdrop shows what lies behind it in this window) or on a drawing it cannot name. */
     std::optional<LayerKey> layerKey() const;
 
     void paint (juce::Graphics&) override;

@@ -9,7 +9,9 @@
 // the pictures themselves.
 std::optional<LayerKey> FigmaElement::layerKey() const
 {
-    if (hasBackgroundBlur)
+    // A captured backdrop is this window's own picture of what lies behind the element;
+    // until it is there, the element draws the same as in any window.
+    if (hasBackgroundBlur && blurredBackground.isValid())
         return std::nullopt;
 
     LayerKey key;

@@ -240,6 +240,35 @@ TEST (EditorPaintCache, AWindowOpenedAgainShowsItsOwnStateNotTheLastWindowsPictu
     }
 }
 
+TEST (EditorPaintCache, AWindowOpenedAgainCapturesItsOwnBackdrops)
+{
+    // The glass panels' layers come from the first window without a backdrop; the second
+    // window must still capture what lies behind them and show it, as the first did.
+    SettingsFolder settings;
+    PluginProcessor processor;
+    prepare (processor);
+    processor.userSettings.windowWidth = 1200;
+
+    const auto settledPicture = [&processor]
+    {
+        juce::Image picture;
+        processor.userSettings.windowWidth = 1200;
+
+        withEditor (processor, [&] (PluginEditor& editor)
+        {
+            paintWindow (editor);   // queues the captures
+            pump();
+            picture = paintWindow (editor);
+        });
+
+        return picture;
+    };
+
+    const auto first = settledPicture();
+    const auto second = settledPicture();
+    EXPECT_EQ (largestDifference (first, second), 0);
+}
+
 TEST (EditorPaintCache, ABusyTickDrawsNoUnchangedElementAgain)
 {
     SettingsFolder settings;
