@@ -4,6 +4,7 @@
 #include "layout/ResourceCache.h"
 #include "layout/ShadowMasks.h"
 
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -24,6 +25,11 @@ public:
     /** The elements' drawn layers at the sizes windows last showed them, so that a window
         opened again copies them instead of drawing every element anew. */
     LayerImageCache layers { maximumLayerBytes };
+
+    /** A picture the window makes in code rather than reads from a file (the test tone's
+        glow), made by `make` the first time `name` is asked for. The picture is never to
+        be drawn into once made; callers share it. */
+    juce::Image madeOnce (const juce::String& name, const std::function<juce::Image()>& make);
 
     /** velloran::makeDropShadowMask, remembered by the content's pixels and the shadow's
         settings: every window draws the same artwork at the same layout size. The masks
@@ -52,6 +58,7 @@ private:
     // for callers that keep making new artwork.
     static constexpr size_t maximumMasks = 512;
     std::map<MaskKey, velloran::DropShadowMask> masks;
+    std::map<juce::String, juce::Image> madePictures;
 
     JUCE_DECLARE_NON_COPYABLE (SharedArtwork)
 };
