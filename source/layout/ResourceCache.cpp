@@ -115,9 +115,22 @@ velloran::DrawableFrames ResourceCache::loadSvgFrames (const juce::String& fileN
     if (auto cached = svgFrameCache.find (key); cached != svgFrameCache.end())
         return velloran::copyFrames (cached->second);
 
+    const auto bytes = lookup (fileName);
+
+    // Most strips: the frames are found in the text, and each is read only when first
+    // drawn (a window shows one frame of each strip).
+    if (bytes.exists())
+    {
+        if (auto frames = velloran::splitSvgFilmstripText ({ static_cast<const char*> (bytes.data), bytes.size }, numFrames))
+        {
+            auto& masters = svgFrameCache[key];
+            masters = std::move (*frames);
+            return velloran::copyFrames (masters);
+        }
+    }
+
     // Read like any text from outside: the framework's XML reader can loop forever or run
     // past the end on some inputs, and artwork should never be able to hang a host.
-    const auto bytes = lookup (fileName);
     auto document = velloran::parseXmlText (static_cast<const char*> (bytes.data),
                                                   (int) juce::jmin (bytes.size, (size_t) std::numeric_limits<int>::max()));
 

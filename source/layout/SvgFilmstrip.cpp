@@ -1,24 +1,50 @@
 #include "layout/SvgFilmstrip.h"
 
+#include "XmlText.h"
+#include "layout/SvgFrameIndex.h"
+
+#include <limits>
+
 namespace velloran
 {
+namespace
+{
+    void makeStandAlone (juce::XmlElement& frame);
+} // namespace
+
 struct SvgFrame::Source
 {
+    std::string text;                           // a nested frame's markup, until read
     std::unique_ptr<juce::XmlElement> markup;   // until converted
     std::unique_ptr<juce::Drawable> drawing;
 
     const juce::Drawable& converted()
     {
-        if (drawing == nullptr)
+        if (drawing != nullptr)
+            return *drawing;
+
+        if (markup == nullptr && ! text.empty())
+        {
+            // Read like any text from outside (see ResourceCache::loadSvgFrames).
+            markup = parseXmlText (text.data(), (int) juce::jmin (text.size(), (size_t) std::numeric_limits<int>::max()));
+            text = {};
+
+            if (markup != nullptr)
+                makeStandAlone (*markup);
+            else
+                juce::Logger::outputDebugString ("FigmaRenderer: failed to parse an SVG frame");
+        }
+
+        if (markup != nullptr)
         {
             removeDanglingPathCommands (*markup);
             drawing = juce::Drawable::createFromSVG (*markup);
             markup.reset();
-
-            // An <svg> element always converts; this keeps a damaged one from ever being null.
-            if (drawing == nullptr)
-                drawing = std::make_unique<juce::DrawableComposite>();
         }
+
+        // An <svg> element always converts; this keeps damaged markup from ever being null.
+        if (drawing == nullptr)
+            drawing = std::make_unique<juce::DrawableComposite>();
 
         return *drawing;
     }
@@ -29,6 +55,12 @@ SvgFrame::SvgFrame (std::unique_ptr<juce::XmlElement> document)
 {
     jassert (document != nullptr && document->hasTagNameIgnoringNamespace ("svg"));
     source->markup = std::move (document);
+}
+
+SvgFrame::SvgFrame (std::string_view nestedFrameText)
+    : SvgFrame (std::make_shared<Source>())
+{
+    source->text = std::string (nestedFrameText);
 }
 
 SvgFrame::SvgFrame (std::shared_ptr<Source> sourceToShare)
@@ -62,6 +94,11 @@ void SvgFrame::paint (juce::Graphics& g)
 bool SvgFrame::isConverted() const
 {
     return source->drawing != nullptr;
+}
+
+bool SvgFrame::isRead() const
+{
+    return source->text.empty();
 }
 
 namespace
@@ -117,6 +154,27 @@ DrawableFrames splitSvgFilmstrip (std::unique_ptr<juce::XmlElement> document, in
         document->removeChildElement (frame, false);
         makeStandAlone (*frame);
         frames.push_back (std::make_unique<SvgFrame> (std::unique_ptr<juce::XmlElement> (frame)));
+    }
+
+    return frames;
+}
+
+std::optional<DrawableFrames> splitSvgFilmstripText (std::string_view text, int numFrames)
+{
+    if (numFrames < 1)
+        return std::nullopt;
+
+    const auto nested = findNestedSvgFrames (text);
+
+    if (! nested || (int) nested->size() < numFrames)
+        return std::nullopt;
+
+    DrawableFrames frames;
+
+    for (int k = 0; k < numFrames; ++k)
+    {
+        const auto range = (*nested)[(size_t) k];
+        frames.push_back (std::make_unique<SvgFrame> (text.substr (range.start, range.end - range.start)));
     }
 
     return frames;

@@ -3,6 +3,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // The design tool exports a control's states as one SVG document holding a column of
@@ -24,6 +27,10 @@ public:
     /** `document` must be an <svg> element (the one kind of markup that always converts). */
     explicit SvgFrame (std::unique_ptr<juce::XmlElement> document);
 
+    /** The text of a nested <svg> frame, read when the frame is first drawn or measured
+        and then made a stand-alone document as splitSvgFilmstrip makes it. */
+    explicit SvgFrame (std::string_view nestedFrameText);
+
     std::unique_ptr<juce::Drawable> createCopy() const override;
     juce::Rectangle<float> getDrawableBounds() const override;
     juce::Path getOutlineAsPath() const override;
@@ -34,6 +41,9 @@ public:
 
     /** True once the markup has been converted (tests). */
     bool isConverted() const;
+
+    /** True once the text, when it was given as text, has been read into elements (tests). */
+    bool isRead() const;
 
 private:
     struct Source;
@@ -49,6 +59,12 @@ private:
     of the whole document instead, none when it is not an <svg> document. The frames take
     their markup out of `document`; they are converted when first drawn or measured. */
 DrawableFrames splitSvgFilmstrip (std::unique_ptr<juce::XmlElement> document, int numFrames);
+
+/** The same frames as splitSvgFilmstrip, found in the document's text without reading
+    it (layout/SvgFrameIndex.h): each frame keeps its own text and reads it when first
+    drawn or measured. Nothing when the frames cannot be found that way, or there are
+    fewer than `numFrames` (a plain drawing): the document must then be read whole. */
+std::optional<DrawableFrames> splitSvgFilmstripText (std::string_view text, int numFrames);
 
 /** Drops command letters left without numbers at the very end of every path's "d"
     attribute in the document. They draw nothing, and JUCE 7's path reader runs past the end
