@@ -141,8 +141,9 @@ velloran::DrawableFrames ResourceCache::loadSvgFrames (const juce::String& fileN
         return {};
     }
 
-    // The frames are converted as they are first drawn, so a strip of 128 costs its XML
-    // and the frames shown; every window gets copies that share the conversions.
+    // Read whole (a plain drawing, or frames that could not be found in the text): the
+    // frames are still converted as they are first drawn, and every window's copies share
+    // the conversions.
     auto& masters = svgFrameCache[key];
     masters = velloran::splitSvgFilmstrip (std::move (document), numFrames);
     return velloran::copyFrames (masters);

@@ -96,11 +96,6 @@ bool SvgFrame::isConverted() const
     return source->drawing != nullptr;
 }
 
-bool SvgFrame::isRead() const
-{
-    return source->text.empty();
-}
-
 namespace
 {
     /** Turns a nested frame, taken out of its strip, into a stand-alone document: the

@@ -42,9 +42,6 @@ public:
     /** True once the markup has been converted (tests). */
     bool isConverted() const;
 
-    /** True once the text, when it was given as text, has been read into elements (tests). */
-    bool isRead() const;
-
 private:
     struct Source;
     explicit SvgFrame (std::shared_ptr<Source>);
