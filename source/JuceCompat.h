@@ -50,6 +50,15 @@ constexpr bool exactlyEqual (Type a, Type b)
    #endif
 }
 
+/** The pixels an image shares with its copies: JUCE 8 hands them out as a reference-counted
+    pointer, JUCE 7 as a plain one. */
+inline juce::ImagePixelData* rawPixelData (juce::ImagePixelData* data) { return data; }
+
+template <typename Pointer>
+juce::ImagePixelData* rawPixelData (const Pointer& data) { return data.get(); }
+
+inline juce::ImagePixelData* pixelDataOf (const juce::Image& image) { return rawPixelData (image.getPixelData()); }
+
 /** A font of the given typeface and height (JUCE 8 builds fonts from FontOptions). */
 inline juce::Font makeFont (juce::Typeface::Ptr typeface, float height)
 {

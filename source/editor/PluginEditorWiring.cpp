@@ -5,6 +5,7 @@
 
 #include "JuceCompat.h"
 #include "editor/EditorColours.h"
+#include "layout/SharedArtwork.h"
 #include "processor/TransposeText.h"
 
 namespace
@@ -116,21 +117,27 @@ void PluginEditor::wireTestToneGlow (FigmaElement& testTone)
     const int size = 2 * glowMargin;
 
     // A pill of the switch's shape, blurred once into a fixed image; only its alpha moves.
-    juce::Image mask (juce::Image::SingleChannel, w + size, h + size, true);
-    {
-        juce::Graphics g (mask);
-        g.setColour (juce::Colours::white);
-        g.fillRoundedRectangle ((float) glowMargin, (float) glowMargin, (float) w, (float) h, (float) h * 0.5f);
-    }
-    velloran::compat::applySingleChannelBoxBlur (mask, 20);
+    // Every window of the process shows the same one.
+    const juce::SharedResourcePointer<SharedArtwork> artwork;
+    const auto glowName = "test tone glow " + juce::String (w) + " x " + juce::String (h);
 
     testToneGlow = std::make_unique<GlowComponent>();
-    testToneGlow->image = juce::Image (juce::Image::ARGB, w + size, h + size, true);
+    testToneGlow->image = artwork->madeOnce (glowName, [w, h, size]
     {
-        juce::Graphics g (testToneGlow->image);
+        juce::Image mask (juce::Image::SingleChannel, w + size, h + size, true);
+        {
+            juce::Graphics g (mask);
+            g.setColour (juce::Colours::white);
+            g.fillRoundedRectangle ((float) glowMargin, (float) glowMargin, (float) w, (float) h, (float) h * 0.5f);
+        }
+        velloran::compat::applySingleChannelBoxBlur (mask, 20);
+
+        juce::Image glow (juce::Image::ARGB, w + size, h + size, true);
+        juce::Graphics g (glow);
         g.setColour (velloran::paleLime);
         g.drawImageAt (mask, 0, 0, true);
-    }
+        return glow;
+    });
 
     testToneGlow->setBounds (testTone.getX() - glowMargin, testTone.getY() - glowMargin, w + size, h + size);
 

@@ -55,6 +55,12 @@ bool FigmaElement::hasPicture() const
     return image.isValid() || ! rasterFrames.isEmpty() || ! svgFrames.empty();
 }
 
+void FigmaElement::shareLayersThrough (LayerImageCache& cache)
+{
+    if (auto* layer = dynamic_cast<PrescaledLayer*> (getCachedComponentImage()))
+        layer->shareImagesThrough (cache, [this] { return layerKey(); });
+}
+
 void FigmaElement::updateFrame()
 {
     const auto frame = velloran::frameForState (numFrames, hovered, pressed, toggled);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layout/ElementProperties.h"
+#include "layout/LayerImageCache.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -72,6 +73,16 @@ public:
 
     /** True when the element has an image, raster frames or vector frames. */
     bool hasPicture() const;
+
+    /** Lets the element's drawn layers be shared through `cache` with every element that
+        draws the same thing (the same element of another window, mostly). Only for
+        elements whose pictures are never drawn into, as the renderer's shared artwork is. */
+    void shareLayersThrough (LayerImageCache& cache);
+
+    /** Everything its own layers are drawn from, as the key of their image (see
+        shareLayersThrough); nothing when they depend on more than the element (a captured
+        backdrop shows what lies behind it in this window) or on a drawing it cannot name. */
+    std::optional<LayerKey> layerKey() const;
 
     void paint (juce::Graphics&) override;
     void visibilityChanged() override;

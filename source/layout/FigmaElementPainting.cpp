@@ -88,6 +88,11 @@ void FigmaElement::paint (juce::Graphics& g)
 {
     if (auto* layer = dynamic_cast<PrescaledLayer*> (getCachedComponentImage()))
     {
+        // A layer copied from another window was drawn without this window's backdrop,
+        // which is captured once the element has been painted.
+        if (hasBackgroundBlur && ! blurredBackground.isValid() && ! capturingBackground)
+            queueBackgroundCapture();
+
         layer->draw (g);
 
         if (drawsOverlayLast())

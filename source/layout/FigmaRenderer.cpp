@@ -100,6 +100,11 @@ FigmaElement* FigmaRenderer::buildElement (const juce::var& entry, juce::Compone
 
     loadPicture (*element);
 
+    // Pictures from the shared artwork are never drawn into, so the drawn layers can be
+    // shared too.
+    if (ownResources == nullptr)
+        element->shareLayersThrough (sharedArtwork->layers);
+
     if (element->fontFamily.isNotEmpty())
         if (auto typeface = getTypeface (element->fontFamily, element->fontWeight))
             element->typeface = typeface;

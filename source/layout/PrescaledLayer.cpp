@@ -1,5 +1,7 @@
 #include "layout/PrescaledLayer.h"
 
+#include <utility>
+
 PrescaledLayer::PrescaledLayer (juce::Component& c, Painter painter, AreaFunction area)
     : owner (c), paintOwnLayers (std::move (painter)), paintedArea (std::move (area))
 {
@@ -12,13 +14,48 @@ void PrescaledLayer::draw (juce::Graphics& g)
     if (stale || wanted != placement || ! image.isValid())
     {
         placement = wanted;
-        velloran::renderOnPixelGrid (image, placement, paintOwnLayers);
+        replaceImage();
         stale = false;
         ++renderCount;
     }
 
     if (image.isValid())
         velloran::drawFromPixelGrid (g, image, placement);
+}
+
+void PrescaledLayer::shareImagesThrough (LayerImageCache& cache, KeyFunction describeDrawing)
+{
+    sharedImages = &cache;
+    describe = std::move (describeDrawing);
+    stale = true;
+}
+
+void PrescaledLayer::replaceImage()
+{
+    auto key = sharedImages != nullptr && describe != nullptr ? describe() : std::nullopt;
+
+    if (! key)
+    {
+        // An image the cache hands out is never drawn into; this one then gets its own.
+        if (std::exchange (imageIsShared, false))
+            image = {};
+
+        velloran::renderOnPixelGrid (image, placement, paintOwnLayers);
+        return;
+    }
+
+    key->add (placement.scale);
+    key->add (placement.offset);
+    key->add (placement.pixels);
+
+    image = sharedImages->find (*key);
+    imageIsShared = true;
+
+    if (! image.isValid())
+    {
+        image = velloran::renderOnPixelGrid (placement, paintOwnLayers);
+        sharedImages->add (std::move (*key), image);
+    }
 }
 
 void PrescaledLayer::paint (juce::Graphics& g)
@@ -43,4 +80,5 @@ bool PrescaledLayer::invalidate (const juce::Rectangle<int>&)
 void PrescaledLayer::releaseResources()
 {
     image = {};
+    imageIsShared = false;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "layout/LayerImageCache.h"
 #include "layout/PixelGrid.h"
 
 #include <functional>
+#include <optional>
 
 /** A component's own drawing (not its children's) kept as an image at the pixel scale it
     is shown at and on the destination's pixel grid (layout/PixelGrid.h), so that drawing
@@ -27,11 +29,20 @@ public:
         shadow). */
     PrescaledLayer (juce::Component& owner, Painter paintOwnLayers, AreaFunction paintedArea);
 
+    using KeyFunction = std::function<std::optional<LayerKey>()>;
+
     /** Draws the component's own layers into `g` (set up for the component, as in its
         `paint`) from the image, drawing the image anew first when it is stale. */
     void draw (juce::Graphics& g);
 
-    /** How many times the image was drawn anew (tests). */
+    /** Looks a stale image up in `cache` before drawing it, and keeps what it draws there,
+        so that another window (or this one, back at a size it had) showing the same thing
+        at the same place on the pixel grid copies it instead. `describe` gives the key of
+        everything `paintOwnLayers` reads, or nothing when the drawing cannot be described
+        (it is then drawn here as usual). The cache must outlive the layer. */
+    void shareImagesThrough (LayerImageCache& cache, KeyFunction describe);
+
+    /** How many times the image was replaced: drawn anew or found in the shared cache (tests). */
     int getRenderCount() const noexcept { return renderCount; }
 
     // juce::CachedComponentImage
@@ -41,11 +52,17 @@ public:
     void releaseResources() override;
 
 private:
+    void replaceImage();
+
     juce::Component& owner;
     Painter paintOwnLayers;
     AreaFunction paintedArea;
 
+    LayerImageCache* sharedImages = nullptr;
+    KeyFunction describe;
+
     juce::Image image;
+    bool imageIsShared = false;   // from or in the shared cache: never drawn into here
     velloran::PixelGridPlacement placement;
     bool stale = true;
     int renderCount = 0;

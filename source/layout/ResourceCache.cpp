@@ -115,10 +115,23 @@ velloran::DrawableFrames ResourceCache::loadSvgFrames (const juce::String& fileN
     if (auto cached = svgFrameCache.find (key); cached != svgFrameCache.end())
         return velloran::copyFrames (cached->second);
 
+    const auto bytes = lookup (fileName);
+
+    // Most strips: the frames are found in the text, and each is read only when first
+    // drawn (a window shows one frame of each strip).
+    if (bytes.exists())
+    {
+        if (auto frames = velloran::splitSvgFilmstripText ({ static_cast<const char*> (bytes.data), bytes.size }, numFrames))
+        {
+            auto& masters = svgFrameCache[key];
+            masters = std::move (*frames);
+            return velloran::copyFrames (masters);
+        }
+    }
+
     // Read like any text from outside: the framework's XML reader can loop forever or run
     // past the end on some inputs, and artwork should never be able to hang a host.
-    const auto bytes = lookup (fileName);
-    const auto document = velloran::parseXmlText (static_cast<const char*> (bytes.data),
+    auto document = velloran::parseXmlText (static_cast<const char*> (bytes.data),
                                                   (int) juce::jmin (bytes.size, (size_t) std::numeric_limits<int>::max()));
 
     if (document == nullptr)
@@ -128,8 +141,10 @@ velloran::DrawableFrames ResourceCache::loadSvgFrames (const juce::String& fileN
         return {};
     }
 
-    velloran::removeDanglingPathCommands (*document);
-    auto frames = velloran::splitSvgFilmstrip (*document, numFrames);
-    svgFrameCache[key] = velloran::copyFrames (frames);
-    return frames;
+    // Read whole (a plain drawing, or frames that could not be found in the text): the
+    // frames are still converted as they are first drawn, and every window's copies share
+    // the conversions.
+    auto& masters = svgFrameCache[key];
+    masters = velloran::splitSvgFilmstrip (std::move (document), numFrames);
+    return velloran::copyFrames (masters);
 }

@@ -34,8 +34,9 @@ public:
                                                int numFrames, bool isHorizontal);
 
     /** Fresh drawables of a vector filmstrip's frames; the caller owns them. The file is
-        parsed once: later requests copy the kept master drawables. A missing or malformed
-        file gives none and writes one debug line, each time it is asked for. */
+        parsed once: later requests copy the kept masters, and every copy of a frame shares
+        its one conversion, made when it is first drawn (velloran::SvgFrame). A missing or
+        malformed file gives none and writes one debug line, each time it is asked for. */
     velloran::DrawableFrames loadSvgFrames (const juce::String& fileName, int numFrames);
 
     velloran::ResourceBytes find (const juce::String& fileName) const { return lookup (fileName); }

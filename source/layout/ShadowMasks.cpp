@@ -76,7 +76,11 @@ namespace
     /** Separable Gaussian, weights exp(−d² / (r σ)) for d = −reach … reach, normalised;
         rows into a temporary plane, then columns back. Samples beyond the edge repeat the
         edge pixel. Each pixel's sum runs over d in increasing order, whole lines at a time
-        so the compiler can vectorise it; lines whose inputs are all zero stay zero. */
+        so the compiler can vectorise it. A shape's silhouette repeats the same line many
+        times (a panel is the same row from below its top corners to above its bottom ones),
+        so a line whose inputs are those of the line before it is copied instead of summed
+        again, and lines whose inputs are all zero stay zero: the same pixels, for a third
+        of the work on the window's panels. */
     void gaussianBlur (Plane& plane, int radius, float sigma, int reach)
     {
         std::vector<float> weights;
@@ -93,17 +97,27 @@ namespace
 
         const auto toByte = [] (float value) { return (juce::uint8) juce::jlimit (0, 255, juce::roundToInt (value)); };
         const auto width = (size_t) plane.width;
+        const auto height = plane.height;
         const auto taps = weights.size();
         std::vector<float> sums (width);
 
         // Rows: each row padded with copies of its edge pixels, then summed tap by tap.
-        Plane rows (plane.width, plane.height, 0);
+        Plane rows (plane.width, height, 0);
         std::vector<float> padded (width + 2 * (size_t) reach);
-        std::vector<bool> rowHasInk ((size_t) plane.height, false);
+        std::vector<bool> rowHasInk ((size_t) height, false);
 
-        for (int y = 0; y < plane.height; ++y)
+        for (int y = 0; y < height; ++y)
         {
             const auto* source = &plane.at (0, y);
+            auto* target = &rows.at (0, y);
+
+            if (y > 0 && std::equal (source, source + width, &plane.at (0, y - 1)))
+            {
+                std::copy (&rows.at (0, y - 1), &rows.at (0, y - 1) + width, target);
+                rowHasInk[(size_t) y] = rowHasInk[(size_t) y - 1];
+                continue;
+            }
+
             bool ink = false;
 
             for (size_t x = 0; x < width; ++x)
@@ -128,22 +142,41 @@ namespace
                     sums[x] += w * in[x];
             }
 
-            auto* target = &rows.at (0, y);
-
             for (size_t x = 0; x < width; ++x)
                 target[x] = toByte (sums[x]);
         }
 
-        // Columns: each output row is the weighted sum of the rows around it (edge rows
-        // repeated), in the same tap order.
-        for (int y = 0; y < plane.height; ++y)
+        // Where each run of equal rows starts, and the rows as floats (converted once
+        // instead of once for every tap that reads them).
+        std::vector<int> runStart ((size_t) height, 0);
+        std::vector<float> rowValues (width * (size_t) height);
+
+        for (int y = 0; y < height; ++y)
         {
+            const auto* row = &rows.at (0, y);
+            const bool sameAsAbove = y > 0 && std::equal (row, row + width, &rows.at (0, y - 1));
+            runStart[(size_t) y] = sameAsAbove ? runStart[(size_t) y - 1] : y;
+            std::copy (row, row + width, rowValues.begin() + (std::ptrdiff_t) (width * (size_t) y));
+        }
+
+        // Columns: each output row is the weighted sum of the rows around it (edge rows
+        // repeated), in the same tap order. Rows whose whole window lies in one run of
+        // equal rows come out as the row above them.
+        for (int y = 0; y < height; ++y)
+        {
+            auto* target = &plane.at (0, y);
+            const auto windowEnd = juce::jmin (height - 1, y + reach);
+
+            if (y > 0 && runStart[(size_t) windowEnd] <= juce::jmax (0, y - 1 - reach))
+            {
+                std::copy (&plane.at (0, y - 1), &plane.at (0, y - 1) + width, target);
+                continue;
+            }
+
             bool ink = false;
 
             for (int d = -reach; d <= reach && ! ink; ++d)
-                ink = rowHasInk[(size_t) juce::jlimit (0, plane.height - 1, y + d)];
-
-            auto* target = &plane.at (0, y);
+                ink = rowHasInk[(size_t) juce::jlimit (0, height - 1, y + d)];
 
             if (! ink)
             {
@@ -156,10 +189,10 @@ namespace
             for (size_t t = 0; t < taps; ++t)
             {
                 const float w = weights[t];
-                const auto* in = &rows.at (0, juce::jlimit (0, plane.height - 1, y + (int) t - reach));
+                const auto* in = rowValues.data() + width * (size_t) juce::jlimit (0, height - 1, y + (int) t - reach);
 
                 for (size_t x = 0; x < width; ++x)
-                    sums[x] += w * (float) in[x];
+                    sums[x] += w * in[x];
             }
 
             for (size_t x = 0; x < width; ++x)

@@ -7,6 +7,14 @@ SharedArtwork::SharedArtwork()
 {
 }
 
+juce::Image SharedArtwork::madeOnce (const juce::String& name, const std::function<juce::Image()>& make)
+{
+    if (const auto found = madePictures.find (name); found != madePictures.end())
+        return found->second;
+
+    return madePictures[name] = make();
+}
+
 SharedArtwork::MaskKey SharedArtwork::keyOf (const juce::Image& content, int radius, int spread, juce::Point<int> offset)
 {
     std::size_t hash = 0;

@@ -1,56 +1,176 @@
 #include "layout/SvgFilmstrip.h"
 
+#include "XmlText.h"
+#include "layout/SvgFrameIndex.h"
+
+#include <limits>
+
 namespace velloran
 {
 namespace
 {
-    /** A stand-alone document for one nested frame: the frame's size, viewBox and fill
-        with a deep copy of its drawing (its own defs included). Its x and y are left out,
-        so the frame draws at the origin. */
-    std::unique_ptr<juce::XmlElement> standAloneFrame (const juce::XmlElement& frame)
+    void makeStandAlone (juce::XmlElement& frame);
+} // namespace
+
+struct SvgFrame::Source
+{
+    std::string text;                           // a nested frame's markup, until read
+    std::unique_ptr<juce::XmlElement> markup;   // until converted
+    std::unique_ptr<juce::Drawable> drawing;
+
+    const juce::Drawable& converted()
     {
-        auto document = std::make_unique<juce::XmlElement> ("svg");
-        document->setAttribute ("xmlns", "http://www.w3.org/2000/svg");
-        document->setAttribute ("width", frame.getStringAttribute ("width", "0"));
-        document->setAttribute ("height", frame.getStringAttribute ("height", "0"));
+        if (drawing != nullptr)
+            return *drawing;
 
-        for (auto* key : { "viewBox", "fill" })
+        if (markup == nullptr && ! text.empty())
         {
-            const auto value = frame.getStringAttribute (key);
+            // Read like any text from outside (see ResourceCache::loadSvgFrames).
+            markup = parseXmlText (text.data(), (int) juce::jmin (text.size(), (size_t) std::numeric_limits<int>::max()));
+            text = {};
 
-            if (value.isNotEmpty())
-                document->setAttribute (key, value);
+            if (markup != nullptr)
+                makeStandAlone (*markup);
+            else
+                juce::Logger::outputDebugString ("FigmaRenderer: failed to parse an SVG frame");
         }
 
-        for (auto* child : frame.getChildIterator())
-            document->addChildElement (new juce::XmlElement (*child));
+        if (markup != nullptr)
+        {
+            removeDanglingPathCommands (*markup);
+            drawing = juce::Drawable::createFromSVG (*markup);
+            markup.reset();
+        }
 
-        return document;
+        // An <svg> element always converts; this keeps damaged markup from ever being null.
+        if (drawing == nullptr)
+            drawing = std::make_unique<juce::DrawableComposite>();
+
+        return *drawing;
+    }
+};
+
+SvgFrame::SvgFrame (std::unique_ptr<juce::XmlElement> document)
+    : SvgFrame (std::make_shared<Source>())
+{
+    jassert (document != nullptr && document->hasTagNameIgnoringNamespace ("svg"));
+    source->markup = std::move (document);
+}
+
+SvgFrame::SvgFrame (std::string_view nestedFrameText)
+    : SvgFrame (std::make_shared<Source>())
+{
+    source->text = std::string (nestedFrameText);
+}
+
+SvgFrame::SvgFrame (std::shared_ptr<Source> sourceToShare)
+    : source (std::move (sourceToShare))
+{
+}
+
+std::unique_ptr<juce::Drawable> SvgFrame::createCopy() const
+{
+    return std::unique_ptr<juce::Drawable> (new SvgFrame (source));
+}
+
+juce::Rectangle<float> SvgFrame::getDrawableBounds() const
+{
+    return source->converted().getDrawableBounds();
+}
+
+juce::Path SvgFrame::getOutlineAsPath() const
+{
+    return source->converted().getOutlineAsPath();
+}
+
+void SvgFrame::paint (juce::Graphics& g)
+{
+    // This frame has no transform, origin or clip of its own, so drawing through it is
+    // drawing the converted document (a transparency layer, when asked for, is made
+    // before this is called).
+    source->converted().draw (g, 1.0f);
+}
+
+bool SvgFrame::isConverted() const
+{
+    return source->drawing != nullptr;
+}
+
+namespace
+{
+    /** Turns a nested frame, taken out of its strip, into a stand-alone document: the
+        frame's size, viewBox and fill with its own drawing (its own defs included). Its x
+        and y are left out, so the frame draws at the origin. */
+    void makeStandAlone (juce::XmlElement& frame)
+    {
+        const auto width = frame.getStringAttribute ("width", "0");
+        const auto height = frame.getStringAttribute ("height", "0");
+        const auto viewBox = frame.getStringAttribute ("viewBox");
+        const auto fill = frame.getStringAttribute ("fill");
+
+        frame.removeAllAttributes();
+        frame.setAttribute ("xmlns", "http://www.w3.org/2000/svg");
+        frame.setAttribute ("width", width);
+        frame.setAttribute ("height", height);
+
+        if (viewBox.isNotEmpty())
+            frame.setAttribute ("viewBox", viewBox);
+
+        if (fill.isNotEmpty())
+            frame.setAttribute ("fill", fill);
     }
 } // namespace
 
-DrawableFrames splitSvgFilmstrip (const juce::XmlElement& document, int numFrames)
+DrawableFrames splitSvgFilmstrip (std::unique_ptr<juce::XmlElement> document, int numFrames)
 {
-    std::vector<const juce::XmlElement*> nestedFrames;
+    DrawableFrames frames;
 
-    for (auto* child : document.getChildIterator())
+    if (document == nullptr)
+        return frames;
+
+    std::vector<juce::XmlElement*> nestedFrames;
+
+    for (auto* child : document->getChildIterator())
         if (child->hasTagName ("svg"))
             nestedFrames.push_back (child);
-
-    DrawableFrames frames;
 
     if ((int) nestedFrames.size() < numFrames)
     {
         // A plain drawing: the painter shows its frame k by shifting it up k heights.
-        if (auto whole = juce::Drawable::createFromSVG (document))
-            frames.push_back (std::move (whole));
+        if (document->hasTagNameIgnoringNamespace ("svg"))
+            frames.push_back (std::make_unique<SvgFrame> (std::move (document)));
 
         return frames;
     }
 
     for (int k = 0; k < numFrames; ++k)
-        if (auto frame = juce::Drawable::createFromSVG (*standAloneFrame (*nestedFrames[(size_t) k])))
-            frames.push_back (std::move (frame));
+    {
+        auto* frame = nestedFrames[(size_t) k];
+        document->removeChildElement (frame, false);
+        makeStandAlone (*frame);
+        frames.push_back (std::make_unique<SvgFrame> (std::unique_ptr<juce::XmlElement> (frame)));
+    }
+
+    return frames;
+}
+
+std::optional<DrawableFrames> splitSvgFilmstripText (std::string_view text, int numFrames)
+{
+    if (numFrames < 1)
+        return std::nullopt;
+
+    const auto nested = findNestedSvgFrames (text);
+
+    if (! nested || (int) nested->size() < numFrames)
+        return std::nullopt;
+
+    DrawableFrames frames;
+
+    for (int k = 0; k < numFrames; ++k)
+    {
+        const auto range = (*nested)[(size_t) k];
+        frames.push_back (std::make_unique<SvgFrame> (text.substr (range.start, range.end - range.start)));
+    }
 
     return frames;
 }

@@ -1,11 +1,13 @@
 // The caches the window draws from (the layout elements' prescaled layers, the keyboard's
 // key layer, the glow): a busy frame shows the pixels of painting everything directly,
-// after every kind of change and at every desktop and host scale, and a busy tick draws
-// no unchanged element again.
+// after every kind of change and at every desktop and host scale, a window opened again
+// copies only the layers that show what it shows, and a busy tick draws no unchanged
+// element again.
 
 #include "EditorTestSupport.h"
 
 #include "layout/PrescaledLayer.h"
+#include "layout/SharedArtwork.h"
 
 using namespace velloran::editortest;
 
@@ -178,6 +180,93 @@ TEST (EditorPaintCache, EveryChangeShowsTheSamePixelsAsADirectPaint)
             expectSamePicture (copied, direct);
         });
     }
+}
+
+TEST (EditorPaintCache, AWindowOpenedAgainShowsItsOwnStateNotTheLastWindowsPictures)
+{
+    // The elements' layers outlive a window in the shared artwork; the next window may copy
+    // them only where it shows the very same thing at the same place on the pixel grid.
+    struct Case
+    {
+        const char* what;
+        std::function<void (PluginProcessor&)> change;
+        bool reusesEveryLayer;
+    };
+
+    const Case cases[] {
+        { "nothing changed", [] (PluginProcessor&) {}, true },
+        { "toggles and the lit speed changed", [] (PluginProcessor& p)
+          {
+              p.autoWalkEnabled = false;
+              p.modWheelToVel = true;
+              p.releaseMode = 0;
+              *p.autoWalkSpeedParam = 1;
+          }, false },
+        { "the transpose text changed", [] (PluginProcessor& p) { *p.transposeParam = -7; }, false },
+        { "the wheel moved", [] (PluginProcessor& p) { p.modWheelValue = 100; }, false },
+        { "opened smaller", [] (PluginProcessor& p) { p.userSettings.windowWidth = 800; }, false },
+        { "opened at a size between pixels", [] (PluginProcessor& p) { p.userSettings.windowWidth = 1100; }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        SettingsFolder settings;
+        PluginProcessor processor;
+        processor.userSettings.windowWidth = 1200;
+        startBusyWalk (processor);
+        const juce::SharedResourcePointer<SharedArtwork> artwork;
+
+        withEditor (processor, [&] (PluginEditor& editor)
+        {
+            walkTo (processor, editor, 60, -1);
+            paintWindow (editor);
+        });
+
+        processor.userSettings.windowWidth = 1200;   // saving the settings on close read the stored width back
+        c.change (processor);
+        const auto imagesBefore = artwork->layers.getNumImages();
+
+        withEditor (processor, [&] (PluginEditor& editor)
+        {
+            walkTo (processor, editor, 60, -1);
+            const auto copied = paintWindow (editor);
+
+            if (c.reusesEveryLayer)
+                EXPECT_EQ (artwork->layers.getNumImages(), imagesBefore) << "every layer came from the first window";
+
+            expectSamePicture (copied, paintWindowDirectly (editor));
+        });
+    }
+}
+
+TEST (EditorPaintCache, AWindowOpenedAgainCapturesItsOwnBackdrops)
+{
+    // The glass panels' layers come from the first window without a backdrop; the second
+    // window must still capture what lies behind them and show it, as the first did.
+    SettingsFolder settings;
+    PluginProcessor processor;
+    prepare (processor);
+    processor.userSettings.windowWidth = 1200;
+
+    const auto settledPicture = [&processor]
+    {
+        juce::Image picture;
+        processor.userSettings.windowWidth = 1200;
+
+        withEditor (processor, [&] (PluginEditor& editor)
+        {
+            paintWindow (editor);   // queues the captures
+            pump();
+            picture = paintWindow (editor);
+        });
+
+        return picture;
+    };
+
+    const auto first = settledPicture();
+    const auto second = settledPicture();
+    EXPECT_EQ (largestDifference (first, second), 0);
 }
 
 TEST (EditorPaintCache, ABusyTickDrawsNoUnchangedElementAgain)

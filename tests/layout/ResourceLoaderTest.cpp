@@ -130,6 +130,71 @@ TEST (SvgFrames, SecondRequestCopiesTheMasters)
     EXPECT_EQ (files.requestsFor ("modwheel.svg"), 2);
 }
 
+TEST (SvgFrames, EachFrameIsConvertedWhenFirstDrawnOnceForAllCopies)
+{
+    FixtureFiles files;
+    files.add ("six.svg", test::svgStrip (10, 8, { "#ff0000", "#00ff00", "#0000ff", "#ffff00", "#00ffff", "#ff00ff" }));
+    ResourceCache cache (files.lookup());
+
+    const auto isConverted = [] (const std::unique_ptr<juce::Drawable>& frame)
+    {
+        auto* lazy = dynamic_cast<const SvgFrame*> (frame.get());
+        return lazy != nullptr && lazy->isConverted();
+    };
+
+    auto first = cache.loadSvgFrames ("six.svg", 6);
+    ASSERT_EQ (first.size(), 6u);
+    EXPECT_FALSE (isConverted (first[4]));
+
+    EXPECT_EQ (centreColourOf (*first[4], 10, 8), juce::Colour (0xFF00FFFF));
+    EXPECT_TRUE (isConverted (first[4]));
+    EXPECT_FALSE (isConverted (first[3])) << "only the frame drawn";
+
+    // Another window's copies share the conversion already made.
+    auto second = cache.loadSvgFrames ("six.svg", 6);
+    EXPECT_TRUE (isConverted (second[4]));
+    EXPECT_FALSE (isConverted (second[3]));
+    EXPECT_EQ (dynamic_cast<const SvgFrame&> (*second[4]).sharedSource(), dynamic_cast<const SvgFrame&> (*first[4]).sharedSource());
+}
+
+TEST (SvgFrames, AFrameDrawsAsItsConvertedDocumentAtAnyOpacityAndPlace)
+{
+    // Gradient, stroke and a translucent fill, drawn between pixels, scaled and faded: the
+    // frame must give the very pixels its document gives when converted and drawn directly.
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"16\" viewBox=\"0 0 24 16\">"
+                            "<defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"24\" y2=\"16\" gradientUnits=\"userSpaceOnUse\">"
+                            "<stop offset=\"0\" stop-color=\"#f1ffcc\"/><stop offset=\"1\" stop-color=\"#1a1a2e\"/></linearGradient></defs>"
+                            "<rect x=\"1.5\" y=\"1.5\" width=\"21\" height=\"13\" rx=\"4\" fill=\"url(#g)\" stroke=\"#ffffff\" stroke-width=\"1.3\"/>"
+                            "<circle cx=\"12\" cy=\"8\" r=\"5\" fill=\"#00ff00\" fill-opacity=\"0.4\"/></svg>";
+    FixtureFiles files;
+    files.add ("one.svg", svg);
+    ResourceCache cache (files.lookup());
+    const auto frames = cache.loadSvgFrames ("one.svg", 1);
+    ASSERT_EQ (frames.size(), 1u);
+    const auto direct = juce::Drawable::createFromSVG (*juce::parseXML (juce::String (svg)));
+    ASSERT_NE (direct, nullptr);
+
+    for (const float opacity : { 1.0f, 0.5f })
+    {
+        const auto place = juce::AffineTransform::scale (1.5f).translated (0.5f, 0.25f);
+        juce::Image viaFrame (juce::Image::ARGB, 40, 28, true), viaDocument (juce::Image::ARGB, 40, 28, true);
+        {
+            juce::Graphics g (viaFrame);
+            frames[0]->draw (g, opacity, place);
+        }
+        {
+            juce::Graphics g (viaDocument);
+            direct->draw (g, opacity, place);
+        }
+
+        for (int y = 0; y < 28; ++y)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ (viaFrame.getPixelAt (x, y), viaDocument.getPixelAt (x, y)) << x << ", " << y << " at opacity " << opacity;
+    }
+
+    EXPECT_EQ (frames[0]->getDrawableBounds(), direct->getDrawableBounds());
+}
+
 TEST (SvgFrames, FailuresLogEveryTimeAndCacheNothing)
 {
     FixtureFiles files;

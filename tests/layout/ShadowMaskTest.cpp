@@ -44,6 +44,90 @@ TEST (DropShadowMask, PadAndSize)
     }
 }
 
+TEST (DropShadowMask, BlurGivesThePixelsOfSummingEveryPixelInTurn)
+{
+    // The blur skips and copies lines it has already summed; it must give exactly the
+    // pixels of summing every pixel of every line, rows first, rounded, then columns.
+    const auto reference = [] (const juce::Image& content, int radius, juce::Point<int> offset)
+    {
+        const auto pad = dropShadowPad (radius, 0);
+        const auto sigma = (float) radius * 0.5f;
+        const auto reach = (int) std::ceil (radius * 0.5 * 3.0);
+        const int w = content.getWidth() + 2 * pad, h = content.getHeight() + 2 * pad;
+
+        std::vector<float> weights;
+        float total = 0.0f;
+
+        for (int d = -reach; d <= reach; ++d)
+            total += weights.emplace_back (std::exp (-(float) (d * d) / ((float) radius * sigma)));
+
+        for (auto& weight : weights)
+            weight /= total;
+
+        std::vector<int> solid ((size_t) (w * h), 0), rows ((size_t) (w * h), 0), out ((size_t) (w * h), 0);
+
+        for (int y = 0; y < content.getHeight(); ++y)
+            for (int x = 0; x < content.getWidth(); ++x)
+                solid[(size_t) ((y + pad) * w + x + pad)] = content.getPixelAt (x, y).getAlpha() > 1 ? 255 : 0;
+
+        const auto at = [] (const std::vector<int>& p, int stride, int x, int y) { return p[(size_t) (y * stride + x)]; };
+
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                float sum = 0.0f;
+                for (int d = -reach; d <= reach; ++d)
+                    sum += weights[(size_t) (d + reach)] * (float) at (solid, w, juce::jlimit (0, w - 1, x + d), y);
+                rows[(size_t) (y * w + x)] = juce::jlimit (0, 255, juce::roundToInt (sum));
+            }
+
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                float sum = 0.0f;
+                for (int d = -reach; d <= reach; ++d)
+                    sum += weights[(size_t) (d + reach)] * (float) at (rows, w, x, juce::jlimit (0, h - 1, y + d));
+                out[(size_t) (y * w + x)] = juce::jlimit (0, 255, juce::roundToInt (sum));
+            }
+
+        for (int y = 0; y < content.getHeight(); ++y)
+            for (int x = 0; x < content.getWidth(); ++x)
+                if (content.getPixelAt (x, y).getAlpha() > 1 && x + pad - offset.x >= 0 && y + pad - offset.y >= 0
+                    && x + pad - offset.x < w && y + pad - offset.y < h)
+                    out[(size_t) ((y + pad - offset.y) * w + x + pad - offset.x)] = 0;
+
+        return out;
+    };
+
+    const auto shape = [] (std::function<void (juce::Graphics&)> draw)
+    {
+        juce::Image image (juce::Image::ARGB, 70, 40, true);
+        juce::Graphics g (image);
+        g.setColour (juce::Colours::white);
+        draw (g);
+        return image;
+    };
+
+    struct Case { const char* what; juce::Image content; int radius; juce::Point<int> offset; };
+    const Case cases[] {
+        { "a panel: long runs of equal rows", shape ([] (juce::Graphics& g) { g.fillRoundedRectangle (0.0f, 0.0f, 70.0f, 40.0f, 6.0f); }), 32, {} },
+        { "a key: equal rows, shifted", shape ([] (juce::Graphics& g) { g.fillRect (20, 0, 12, 40); }), 10, { 0, 4 } },
+        { "every row different", shape ([] (juce::Graphics& g) { g.fillEllipse (3.0f, 2.0f, 60.0f, 35.0f); }), 7, { 2, -1 } },
+        { "two runs with a gap", shape ([] (juce::Graphics& g) { g.fillRect (0, 0, 70, 12); g.fillRect (10, 30, 40, 10); }), 4, {} },
+    };
+
+    for (auto& c : cases)
+    {
+        const auto mask = makeDropShadowMask (c.content, c.radius, 0, c.offset);
+        const auto expected = reference (c.content, c.radius, c.offset);
+        const int w = mask.mask.getWidth();
+
+        for (int y = 0; y < mask.mask.getHeight(); ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ (maskAt (mask.mask, x, y), expected[(size_t) (y * w + x)]) << c.what << " at " << x << ", " << y;
+    }
+}
+
 TEST (DropShadowMask, AlphaOneCountsAsEmpty)
 {
     for (auto [alpha, expectShadow] : { std::pair { 1, false }, std::pair { 2, true } })

@@ -1,6 +1,6 @@
 // The decoded artwork every window of the process shares: decoded once while any window
 // or instance holds it, given back when the last one goes, and shadow masks reused only
-// for the same pixels and settings.
+// for the same pixels and settings, pictures made in code made once.
 
 #include "LayoutTestSupport.h"
 #include "layout/FigmaRenderer.h"
@@ -83,4 +83,18 @@ TEST (SharedArtwork, ShadowMasksAreReusedOnlyForTheSamePixelsAndSettings)
         const auto mask = artwork->dropShadowMask (c.content, c.radius, c.spread, c.offset);
         EXPECT_EQ (mask.mask.getPixelData() == original.mask.getPixelData(), c.reused) << c.what;
     }
+}
+
+TEST (SharedArtwork, PicturesMadeInCodeAreMadeOncePerName)
+{
+    const juce::SharedResourcePointer<SharedArtwork> artwork;
+    int made = 0;
+    auto make = [&made] { ++made; return juce::Image (juce::Image::ARGB, 4, 4, true); };
+
+    const auto first = artwork->madeOnce ("glow 4 x 4", make);
+    EXPECT_EQ (artwork->madeOnce ("glow 4 x 4", make), first);
+    EXPECT_EQ (made, 1);
+
+    EXPECT_NE (artwork->madeOnce ("glow 5 x 4", make), first) << "another name is another picture";
+    EXPECT_EQ (made, 2);
 }
