@@ -65,9 +65,10 @@ lua() {
 # graph is torn down in the audio thread while the Lua export call, which has seen the
 # export stop, cleans up too (backtrace: ExportGraphBuilder::reset from
 # ExportHandler::finish_timespan in the audio engine's thread). Renders and session set-ups
-# are therefore tried up to three times, each time from the session as it was before; the
-# checks themselves never repeat. Every abort is logged and counted.
-attempts=3
+# are therefore tried up to five times, each time from the session as it was before; the
+# checks themselves never repeat. Every abort is logged and counted. (About one render in
+# five aborts; with four bundles checked, three tries left a whole run failing now and then.)
+attempts=5
 aborts=0
 
 # new_session <dir> <plug-ins> <seconds> <midi file> attribute=value ...
