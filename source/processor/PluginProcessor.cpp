@@ -110,7 +110,6 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 
     // A walk restarts from scratch when the host transport starts or the transpose moves.
     const auto position = positionForBlock (numSamples);
-    followMidiClock (midi, numSamples);
     bool resetDue = transportStarted (position);
 
     const int transpose = getTranspose();
@@ -159,6 +158,7 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     if (numSamples > 0)
         followWheels (numSamples - 1);
 
+    finishMidiClockBlock (numSamples);
     midi.swapWith (outputMidi);
 
     // The buffer may hold fewer channels than the buses say (the app's player hands a

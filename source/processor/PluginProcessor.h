@@ -246,7 +246,8 @@ private:
     void advanceTo (int position, int flushLimit);
     PositionInfo readPlayHead (int numSamples);
     PositionInfo positionForBlock (int numSamples);
-    void followMidiClock (const juce::MidiBuffer& midi, int numSamples);
+    void followMidiClockMessage (const juce::uint8* data, int size, int position);
+    void finishMidiClockBlock (int numSamples);
     bool transportStarted (const PositionInfo& position);
     void handleController (int controller, int value, int position);
     void resetControllers (int position);

@@ -9,7 +9,6 @@ void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, ju
     juce::ScopedNoDenormals noDenormals;
     const int numSamples = buffer.getNumSamples();
     transportStarted (positionForBlock (numSamples));
-    followMidiClock (midi, numSamples);
 
     keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
     outputMidi.ensureSize (midiBufferReserveBytes);
@@ -29,6 +28,7 @@ void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, ju
         for (const auto event : midi)
             passThroughWhileBypassed (event);
 
+    finishMidiClockBlock (numSamples);
     midi.swapWith (outputMidi);
     buffer.clear();
 }
@@ -42,6 +42,9 @@ void PluginProcessor::passThroughWhileBypassed (const juce::MidiMessageMetadata&
 
     if (event.numBytes < 3 || (status != 0x80 && status != 0x90))
     {
+        if (event.numBytes > 0 && data[0] >= 0xf0)
+            followMidiClockMessage (data, event.numBytes, position);
+
         handleWheel (data, event.numBytes, position);   // passes it on, and remembers a wheel the synth got
         return;
     }

@@ -43,21 +43,25 @@ PluginProcessor::PositionInfo PluginProcessor::positionForBlock (int numSamples)
     return host;
 }
 
-void PluginProcessor::followMidiClock (const juce::MidiBuffer& midi, int numSamples)
+void PluginProcessor::followMidiClockMessage (const juce::uint8* data, int size, int position)
 {
-    for (const auto event : midi)
-        if (event.numBytes > 0 && event.data[0] >= 0xf0)
-            midiClock.handle (event.data, event.numBytes, midiClockSample + juce::jlimit (0, std::max (0, numSamples - 1), event.samplePosition));
+    // Taken in the block's own pass over its events: the block's position was read before,
+    // so its messages count from the next block on.
+    midiClock.handle (data, size, midiClockSample + std::max (0, position));
+}
 
+void PluginProcessor::finishMidiClockBlock (int numSamples)
+{
     midiClockSample += numSamples;
 
     const auto clock = midiClock.readAt (midiClockSample);
     using Kind = MidiClockState::Kind;
-    shownClockKind = (int) (! clock.present ? Kind::none : clock.running ? Kind::running : Kind::stopped);
-    shownClockBpm = clock.bpm;
+    // Only shown: no ordering with anything else is needed.
+    shownClockKind.store ((int) (! clock.present ? Kind::none : clock.running ? Kind::running : Kind::stopped), std::memory_order_relaxed);
+    shownClockBpm.store (clock.bpm, std::memory_order_relaxed);
 }
 
 PluginProcessor::MidiClockState PluginProcessor::getMidiClockState() const noexcept
 {
-    return { (MidiClockState::Kind) shownClockKind.load(), shownClockBpm.load() };
+    return { (MidiClockState::Kind) shownClockKind.load (std::memory_order_relaxed), shownClockBpm.load (std::memory_order_relaxed) };
 }

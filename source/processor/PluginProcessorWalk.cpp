@@ -49,6 +49,9 @@ void PluginProcessor::handleMessage (const juce::MidiMessageMetadata& event)
         pitchWheelFromEditor = false;
     }
 
+    if (size > 0 && data[0] >= 0xf0)
+        followMidiClockMessage (data, size, position);
+
     handleWheel (data, size, position);
     followWheels (position);
 }
