@@ -1,4 +1,5 @@
 #include "HostedLv2.h"
+#include "HostedPlugin.h"
 
 namespace velloran::host
 {
@@ -87,13 +88,6 @@ std::unique_ptr<juce::AudioPluginInstance> loadLv2 (const juce::File& bundle, do
     if (! findLv2 (format, bundle, description, error))
         return nullptr;
 
-    auto instance = format.createInstanceFromDescription (description, sampleRate, blockSize, error);
-
-    if (instance == nullptr)
-        return nullptr;
-
-    instance->enableAllBuses();
-    instance->prepareToPlay (sampleRate, blockSize);
-    return instance;
+    return instantiate (format, description, sampleRate, blockSize, error);
 }
 } // namespace velloran::host

@@ -31,6 +31,12 @@ std::unique_ptr<juce::AudioPluginInstance> loadVst3 (const juce::File& bundle, d
     }
 
     juce::VST3PluginFormat format;
+    return instantiate (format, description, sampleRate, blockSize, error);
+}
+
+std::unique_ptr<juce::AudioPluginInstance> instantiate (juce::AudioPluginFormat& format, const juce::PluginDescription& description,
+                                                        double sampleRate, int blockSize, juce::String& error)
+{
     auto instance = format.createInstanceFromDescription (description, sampleRate, blockSize, error);
 
     if (instance == nullptr)

@@ -11,6 +11,11 @@ namespace velloran::host
 std::unique_ptr<juce::AudioPluginInstance> loadVst3 (const juce::File& bundle, double sampleRate, int blockSize,
                                                      juce::String& error);
 
+/** Creates the plug-in a description names, with every bus enabled, prepared as a host
+    prepares it. Returns nullptr and fills `error` on failure. */
+std::unique_ptr<juce::AudioPluginInstance> instantiate (juce::AudioPluginFormat& format, const juce::PluginDescription& description,
+                                                        double sampleRate, int blockSize, juce::String& error);
+
 /** The description the VST3 factory gives of the first plug-in in the bundle. */
 bool describeVst3 (const juce::File& bundle, juce::PluginDescription& description);
 
