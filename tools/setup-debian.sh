@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    g++ cmake ninja-build pkg-config make
+    g++ cmake ninja-build pkg-config make ccache
     juce-modules-source
     libjack-jackd2-dev
     libgtest-dev libbenchmark-dev
