@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace velloran::test;
 using Strings = std::vector<std::string>;
 
@@ -194,4 +196,28 @@ TEST (AutoWalk, ReleasingTheTriggerWhileWalkingCannotStrandTheNote)
     collect (h.process ({ noteOff (64, 3) }));
 
     EXPECT_EQ (hangingNotes (all), Strings {});
+}
+
+TEST (AutoWalk, AHostsBypassGivesThePlayersWheelsBackToTheSynthAndTheWalkTakesThemAgainAfter)
+{
+    // The walk steers with both wheels (VEL on) while the player holds them at 3000 and 40;
+    // the host bypasses Velloran mid-phrase.
+    EngineHarness h (48000.0, 512);
+    enableAutoWalk (h.processor, 3, 0);
+    h.processor.modWheelToVel = true;
+    h.run ({ noteOn (60, 0), noteOn (62, 5) });
+    EXPECT_EQ (h.run ({ pitchWheel (3000, 10), controller (1, 40, 20) }), Strings {}) << "kept from the synth while the walk steers";
+
+    h.bypassed = true;
+    const auto bypassedBlock = h.run ({});
+    EXPECT_NE (std::find (bypassedBlock.begin(), bypassedBlock.end(), "pb3000@0"), bypassedBlock.end());
+    EXPECT_NE (std::find (bypassedBlock.begin(), bypassedBlock.end(), "cc1=40@0"), bypassedBlock.end())
+        << "the synth gets the player's wheels as they stand";
+
+    // Back from the bypass: a new phrase's walk takes the wheels again, the synth rests.
+    h.bypassed = false;
+    h.run ({ noteOff (62, 0), noteOff (60, 0) });
+    const auto again = h.run ({ noteOn (60, 0), noteOn (62, 5) });
+    EXPECT_NE (std::find (again.begin(), again.end(), "pb8192@0"), again.end());
+    EXPECT_NE (std::find (again.begin(), again.end(), "cc1=0@0"), again.end());
 }

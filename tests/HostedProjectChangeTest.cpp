@@ -124,6 +124,20 @@ TEST (HostedProjectChange, TheHostHearsEveryChangeToTheSavedStateAndNothingElse)
              play (p, { at (MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0), at (MidiMessage::noteOn (1, 62, (juce::uint8) 100), 10) },
                    true, 44100);
          } },
+        { "a teaching key in the block after a load", true, [] (auto& p) {
+             load (p, [] (juce::XmlElement& s) { s.setAttribute ("autoWalkEnabled", 1); });
+             play (p, { at (MidiMessage::noteOn (1, 33, (juce::uint8) 90), 0), at (MidiMessage::noteOff (1, 33), 100) });
+         } },
+        { "the keys there are, taught again a key at a time", false, [] (auto& p) {
+             load (p, [] (juce::XmlElement& s) { s.setAttribute ("keyStates", "100010010000"); s.setAttribute ("keySnapVelocity", "90,64,64,64,90,64,64,90,64,64,64,64"); });
+             letTheMessageThreadRun();
+             for (const int key : { 36, 40, 43 })
+             {
+                 play (p, { at (MidiMessage::noteOn (1, key, (juce::uint8) 90), 0) });
+                 letTheMessageThreadRun();
+             }
+             play (p, { at (MidiMessage::noteOff (1, 36), 0), at (MidiMessage::noteOff (1, 40), 0), at (MidiMessage::noteOff (1, 43), 0) });
+         } },
         { "the window opened, resized and closed", false, [] (auto& p) {
              std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditorIfNeeded());
              ASSERT_NE (editor, nullptr);

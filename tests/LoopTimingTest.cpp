@@ -29,10 +29,14 @@ namespace
 struct HostPlayHead final : public juce::AudioPlayHead
 {
     bool playing = true, tellsLoop = false;
+    bool sendsThisBlock = true;   // an LV2 host sends its position only when it changes
     double ppq = 0.0, bpm = 120.0, loopStart = 0.0, loopEnd = 0.0;
 
     juce::Optional<PositionInfo> getPosition() const override
     {
+        if (! sendsThisBlock)
+            return {};
+
         PositionInfo info;
         info.setIsPlaying (playing);
         info.setPpqPosition (ppq);
@@ -44,10 +48,18 @@ struct HostPlayHead final : public juce::AudioPlayHead
     }
 };
 
+/** The processor as a plug-in format's wrapper makes it. */
+struct MadeAs
+{
+    explicit MadeAs (juce::AudioProcessor::WrapperType format) { juce::AudioProcessor::setTypeOfNextNewPlugin (format); }
+    ~MadeAs() { juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined); }
+};
+
 /** A processor holding an anchor and a walking key with the auto walk on. */
 struct Walker
 {
-    Walker (double sampleRate, int speed, int unit)
+    Walker (double sampleRate, int speed, int unit, juce::AudioProcessor::WrapperType format = juce::AudioProcessor::wrapperType_VST3)
+        : madeAs (format)
     {
         processor.setRateAndBufferSizeDetails (sampleRate, 65536);
         processor.prepareToPlay (sampleRate, 65536);
@@ -79,6 +91,7 @@ struct Walker
         return onsets;
     }
 
+    MadeAs madeAs;
     PluginProcessor processor;
     HostPlayHead playHead;
     juce::AudioBuffer<float> audio { 2, 65536 };
@@ -114,21 +127,23 @@ std::string playLoopSession (juce::int64 seed, juce::int64 blocks, juce::int64& 
     double loopLength = lengthKind == 0 ? tick * (1 + random.nextInt (8))
                             : lengthKind == 1 ? std::round ((0.3 + random.nextDouble() * 8.0) * 480.0) / 480.0
                                               : tick * (0.2 + 0.75 * random.nextDouble());
-    double loopStart = random.nextBool() ? tick * random.nextInt (16) : std::round (random.nextDouble() * 8.0 * 480.0) / 480.0;
-    const bool splits = random.nextBool();
+    double bpm = 60.0 + random.nextInt (181);
+    // An LV2 host tells no loop (its time position has none): it splits the block at the
+    // loop's end and sends the position only when it jumps or the tempo changes.
+    const bool lv2 = random.nextInt (4) == 0;
+    const bool splits = lv2 || random.nextBool();
     // A host that does not tell its loop (only a splitting one here) relocates like any
-    // jump, and a line within the positions' wobble (20 ms) before the new position may
-    // have been passed: its loops start on a line or further than that from the one before.
-    const bool tellsLoop = ! splits || random.nextBool();
-    // Nor is a jump back by less than the wobble and a tempo change could explain a jump.
+    // jump; its loop may start anywhere, just after a line included (up to 30 ms).
+    const bool tellsLoop = ! lv2 && (! splits || random.nextBool());
+    double loopStart = random.nextBool() ? tick * random.nextInt (16) : std::round (random.nextDouble() * 8.0 * 480.0) / 480.0;
+    if (! tellsLoop && random.nextBool())
+        loopStart = tick * random.nextInt (16) + random.nextDouble() * 0.03 * bpm / 60.0;
+    // A jump back by less than a tempo change could explain is no loop a clock can tell.
     if (! tellsLoop)
         loopLength = std::max (loopLength, 0.25);
-    if (const double sinceLine = loopStart - tick * std::floor (loopStart / tick + 1.0e-9); ! tellsLoop && sinceLine > 1.0e-9 && sinceLine < 0.09)
-        loopStart -= sinceLine;
     const double loopEnd = loopStart + loopLength;
-    double bpm = 60.0 + random.nextInt (181);
 
-    Walker walker (sampleRate, speed, unit);
+    Walker walker (sampleRate, speed, unit, lv2 ? juce::AudioProcessor::wrapperType_LV2 : juce::AudioProcessor::wrapperType_VST3);
     auto& head = walker.playHead;
     head.loopStart = loopStart;
     head.loopEnd = loopEnd;
@@ -136,7 +151,7 @@ std::string playLoopSession (juce::int64 seed, juce::int64 blocks, juce::int64& 
 
     std::ostringstream where;
     where << "seed " << seed << " (rate " << sampleRate << ", tick " << tick << ", loop " << loopStart << " + " << loopLength
-          << (splits ? ", split" : ", wrapped inside blocks") << (head.tellsLoop ? ", loop told" : "")
+          << (splits ? ", split" : ", wrapped inside blocks") << (head.tellsLoop ? ", loop told" : "") << (lv2 ? ", LV2" : "")
           << "): ";
 
     // The host's true position, and every line it reaches, with the sample where it does.
@@ -147,6 +162,7 @@ std::string playLoopSession (juce::int64 seed, juce::int64 blocks, juce::int64& 
     std::vector<juce::int64> heard;
     juce::int64 sample = 0;
     std::string fault;
+    bool positionChanged = true;   // the transport started, or jumped back to the loop's start
 
     for (juce::int64 block = 0; block < blocks; ++block)
     {
@@ -156,14 +172,28 @@ std::string playLoopSession (juce::int64 seed, juce::int64 blocks, juce::int64& 
         const double qps = bpm / 60.0 / sampleRate;
         int n = blockLength (random);
 
+        // A host that split its last block a hair short of the loop's end (rounding) plays
+        // the next from the loop's start: it never reports the end itself.
+        if (splits && position >= loopEnd - 1.0e-9)
+        {
+            position = loopStart;
+            nextLine = tick * std::ceil (loopStart / tick - 1.0e-9);
+            positionChanged = true;
+            wraps.push_back (sample);
+        }
+
         if (splits && position + n * qps > loopEnd)
             n = std::max (1, (int) std::ceil ((loopEnd - position) / qps - 1.0e-9));
 
         // A host that does not tell its loop and plays a whole pass in one block repeats its
         // start exactly, as a host standing still does: no clock can tell them apart.
-        if (splits && ! head.tellsLoop && position == loopStart && position + n * qps >= loopEnd)
+        if (splits && ! head.tellsLoop && position == loopStart && position + n * qps >= loopEnd - 1.0e-9)
             n = std::max (1, n / 2);
 
+        // The LV2 host sends its position when it starts, after a wrap and when its tempo
+        // changes.
+        head.sendsThisBlock = ! lv2 || positionChanged || bpm != head.bpm;
+        positionChanged = false;
         head.ppq = position;
         head.bpm = bpm;
 
@@ -205,6 +235,7 @@ std::string playLoopSession (juce::int64 seed, juce::int64 blocks, juce::int64& 
             if (wrapsHere)
             {
                 position = splits ? loopStart : position - loopLength;
+                positionChanged = true;
                 nextLine = tick * std::ceil (loopStart / tick - 1.0e-9);
                 wraps.push_back (sample + done);
             }

@@ -522,3 +522,38 @@ TEST (Lv2Ui, TheWindowIsThePlugInsUi)
     EXPECT_EQ (editor->getWidth(), 800);   // the window's default size, as in the VST3
     EXPECT_EQ (editor->getHeight(), 414);
 }
+
+TEST (Lv2Bundle, RunsInAHostThatConnectsOnlyTheRequiredPorts)
+{
+    // A host may leave every port it need not connect unconnected: JUCE's LV2 hosting does
+    // so for a bus that is off, as it is by default. The walk plays as ever, and the bundle
+    // declares no audio input for such a host to leave open.
+    juce::PluginDescription description;
+    juce::String error;
+    ASSERT_TRUE (velloran::host::describePlugin (lv2Bundle(), description, error)) << error;
+    juce::LV2PluginFormat format;
+    auto plugin = format.createInstanceFromDescription (description, 48000.0, 512, error);
+    ASSERT_NE (plugin, nullptr) << error;
+    plugin->prepareToPlay (48000.0, 512);
+
+    juce::AudioBuffer<float> audio (2, 512);
+    std::vector<int> notesOut;
+    for (int block = 0; block < 8; ++block)
+    {
+        audio.clear();
+        juce::MidiBuffer midi;
+        if (block == 1)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 3);
+        if (block == 2)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 7);
+        plugin->processBlock (audio, midi);
+        for (const auto event : midi)
+            if (const auto m = event.getMessage(); m.isNoteOn())
+                notesOut.push_back (m.getNoteNumber());
+    }
+    EXPECT_EQ (notesOut, (std::vector<int> { 60, 64 })) << "C, then two C-major keys up";
+
+    plugin->enableAllBuses();
+    EXPECT_EQ (plugin->getTotalNumInputChannels(), 0) << "no audio input declared";
+    EXPECT_EQ (plugin->getTotalNumOutputChannels(), 2);
+}

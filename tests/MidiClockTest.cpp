@@ -125,9 +125,10 @@ TEST (MidiClockFollower, TransportMessagesAndAClockThatGoes)
     pulses (1);
     EXPECT_NEAR (follower.readAt (now).ppq, 8.0 + 13.0 / 24.0, 1.0e-9);
 
-    // The pulses stop coming: gone after three periods, and stopped when they come back.
-    EXPECT_TRUE (follower.readAt (now + (std::int64_t) (2.9 * period)).present);
-    EXPECT_FALSE (follower.readAt (now + (std::int64_t) (3.1 * period)).present);
+    // The pulses stop coming: gone after half a second, whatever the tempo was, and
+    // stopped when they come back.
+    EXPECT_TRUE (follower.readAt (now + (std::int64_t) (0.49 * rate)).present);
+    EXPECT_FALSE (follower.readAt (now + (std::int64_t) (0.51 * rate)).present);
     now += 100000;
     pulses (3);
     reading = follower.readAt (now);
@@ -145,6 +146,81 @@ TEST (MidiClockFollower, TransportMessagesAndAClockThatGoes)
     EXPECT_NEAR (reading.ppq, 5.0 / 24.0, 1.0e-9);
 }
 
+TEST (MidiClockFollower, ARunningClockFollowsTempoStepsEitherWayAndGoesOnlyAfterHalfASecond)
+{
+    // A sequencer that steps its tempo between two pulses, from 300 to 20 bpm and back, and
+    // the ritardandos of the clock issue: the clock plays on, on the song's positions, and
+    // has the new tempo within a few pulses.
+    struct Step
+    {
+        double from, to;
+    };
+    for (const auto step : { Step { 180.0, 58.0 }, Step { 180.0, 45.0 }, Step { 300.0, 20.0 }, Step { 20.0, 300.0 },
+                             Step { 120.0, 240.0 }, Step { 200.0, 13.4 } })
+    {
+        SCOPED_TRACE (std::to_string (step.from) + " to " + std::to_string (step.to) + " bpm");
+        const double rate = 48000.0;
+        velloran::MidiClockFollower follower;
+        follower.prepare (rate);
+        feed (follower, { startByte }, 0);
+        double at = 10.0;
+        int song = 0;
+        const auto pulsesAt = [&] (double bpm, int count) {
+            for (int i = 0; i < count; ++i, ++song, at += rate * 60.0 / bpm / 24.0)
+                feed (follower, { pulseByte }, (std::int64_t) std::llround (at));
+        };
+        pulsesAt (step.from, 48);
+
+        // Between the last pulse at the old tempo and the first at the new one the clock
+        // is there and playing, and never runs past the next pulse's position.
+        const double lastPulse = at - rate * 60.0 / step.from / 24.0;
+        const double nextPulse = lastPulse + rate * 60.0 / step.to / 24.0;
+        for (double t = lastPulse; t < nextPulse; t += (nextPulse - lastPulse) / 16.0)
+        {
+            const auto reading = follower.readAt ((std::int64_t) t);
+            ASSERT_TRUE (reading.present && reading.running) << "at " << t;
+            EXPECT_LE (reading.ppq, (double) song / 24.0 + 1.0e-9) << "at " << t;
+        }
+
+        at = nextPulse;
+        pulsesAt (step.to, 4);
+        const auto reading = follower.readAt ((std::int64_t) at - 1);
+        EXPECT_TRUE (reading.present && reading.running);
+        EXPECT_NEAR (reading.bpm, step.to, step.to * 0.01);
+        EXPECT_NEAR (reading.ppq, ((double) song - 1.0 + (at - 1.0 - (at - rate * 60.0 / step.to / 24.0)) / (rate * 60.0 / step.to / 24.0)) / 24.0, 0.02);
+    }
+}
+
+TEST (MidiClockFollower, ADeviceRestartKeepsTheTransportAndTheSongPosition)
+{
+    // The app prepares again when its audio device restarts: at the same rate, or another
+    // (the caller rescales its own timeline the same way).
+    for (const double newRate : { 48000.0, 96000.0, 44100.0 })
+    {
+        SCOPED_TRACE (newRate);
+        const double rate = 48000.0, period = rate * 60.0 / 120.0 / 24.0;
+        velloran::MidiClockFollower follower;
+        follower.prepare (rate);
+        feed (follower, { songPositionByte, 16, 0 }, 0);   // bar 2
+        feed (follower, { continueByte }, 1);
+        std::int64_t now = 0;
+        for (int i = 0; i < 30; ++i)
+            feed (follower, { pulseByte }, now = 100 + (std::int64_t) (i * period));
+
+        const auto before = follower.readAt (now + 200);
+        follower.prepare (newRate);
+        const auto after = follower.readAt (velloran::MidiClockFollower::rescaled (now + 200, rate, newRate));
+        EXPECT_TRUE (after.present && after.running);
+        EXPECT_NEAR (after.ppq, before.ppq, 1.0e-4);
+        EXPECT_NEAR (after.bpm, 120.0, 0.01);
+
+        // The next pulse, in samples of the new rate, goes on from there.
+        const auto next = velloran::MidiClockFollower::rescaled (now, rate, newRate) + (std::int64_t) std::llround (period * newRate / rate);
+        feed (follower, { pulseByte }, next);
+        EXPECT_NEAR (follower.readAt (next).ppq, 4.0 + 30.0 / 24.0, 1.0e-3);
+    }
+}
+
 //==============================================================================
 // Through the engine.
 
@@ -157,16 +233,22 @@ struct ClockSource
         std::vector<std::pair<double, double>> pulses;   // ideal sample, song position in quarters
         double endSample = 0.0;                           // nothing after this is checked
         double tolerance = 0.0;                           // in samples: how near its line a tick must sound
+        // A tempo step: from the last pulse before it until the new tempo is known and a
+        // block has passed, lines may sound early or late (never twice): not asked for.
+        double stepFrom = 0.0, stepTo = 0.0;
+        bool strikeOnFirstPulse = false;                  // keys struck with the first pulse after Start
     };
 
     std::vector<ClockEvent> events;   // with jitter, in order
     std::vector<Stretch> stretches;   // the running ones
+    double jitter = 0.0;              // the most a message is off its ideal sample
 };
 
 ClockSource makeClock (juce::Random& random, double rate, std::int64_t length)
 {
     ClockSource clock;
     const double jitter = random.nextBool() ? 0.0 : 0.001 * rate * random.nextDouble();
+    clock.jitter = jitter;
     double bpm = 60.0 + random.nextInt (181);
     double at = 200.0 + random.nextInt (2000);
     std::int64_t lastEmitted = 0;
@@ -205,10 +287,14 @@ ClockSource makeClock (juce::Random& random, double rate, std::int64_t length)
             emit (at - period * 0.5, { continueByte });
             songPulse = sixteenths * 6;
         }
-        // Running: a steady tempo, or one that ramps by up to a tenth a bar.
+        // Running: a steady tempo, or one that ramps by up to a tenth a bar, or one that
+        // steps once by up to 15 times either way.
         ClockSource::Stretch stretch;
+        stretch.strikeOnFirstPulse = pulsesWhileStopped && random.nextInt (3) == 0;   // a drum machine's clock runs on
         const int runningPulses = 24 * (4 + random.nextInt (12));
         const double ramp = random.nextBool() ? 0.0 : (random.nextDouble() * 0.2 - 0.1) * bpm / 96.0;
+        const int stepAt = ramp == 0.0 && random.nextInt (3) == 0 ? 24 + random.nextInt (runningPulses - 24) : -1;
+        const double stepFactor = std::pow (15.0, random.nextDouble() * 2.0 - 1.0);
         // Half a millisecond, half as much again as the jitter's amplitude (a line is placed
         // from pulses that each carry some), and while the tempo ramps the lag of a tempo
         // measured over the last half quarter note.
@@ -219,6 +305,20 @@ ClockSource makeClock (juce::Random& random, double rate, std::int64_t length)
             emit (at, { pulseByte });
             stretch.pulses.push_back ({ at, (double) songPulse++ / 24.0 });
             bpm = juce::jlimit (20.0, 300.0, bpm + ramp);
+
+            if (i == stepAt)
+            {
+                const double before = bpm;
+                bpm = juce::jlimit (20.0, 300.0, bpm * stepFactor);
+                stretch.stepFrom = at;
+                // A step of more than 1.6 times either way is known from the new tempo's second
+                // pulse on, a smaller one once the half quarter note of pulses the tempo is
+                // measured over has passed (as a ramp is); a block of the old tempo's guess
+                // may follow.
+                const bool bigStep = std::abs (std::log (bpm / before)) > std::log (1.6);
+                stretch.stepTo = at + (bigStep ? 3.0 : 13.0) * rate * 60.0 / bpm / 24.0 + 2048.0 + 2.0 * stretch.tolerance;
+            }
+
             at += rate * 60.0 / bpm / 24.0;
         }
 
@@ -314,6 +414,25 @@ std::string playClockSession (juce::int64 seed, juce::int64 blocks, juce::int64&
     {
         midi.clear();
         const auto blockEnd = blockStart + n;
+
+        // The app's audio device restarts now and then (a new buffer size): the sequencer
+        // plays on.
+        if (random.nextInt (300) == 0)
+            processor.prepareToPlay (rate, 8192);
+
+        // Keys struck with the first pulse after Start (the downbeat), in Start's block.
+        if (! keysDown && stretch < clock.stretches.size() && clock.stretches[stretch].strikeOnFirstPulse)
+        {
+            const auto first = (std::int64_t) std::ceil (clock.stretches[stretch].pulses.front().first + clock.jitter);
+            if (first >= blockStart && first < blockEnd)
+            {
+                midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), (int) (first - blockStart));
+                midi.addEvent (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 100), (int) (first - blockStart));
+                keysDown = true;
+                strikes.push_back (first);
+                strikeDue = false;
+            }
+        }
 
         if (strikeDue && ! keysDown && stretch < clock.stretches.size() && (double) blockStart < clock.stretches[stretch].endSample)
         {
@@ -420,8 +539,9 @@ std::string playClockSession (juce::int64 seed, juce::int64 blocks, juce::int64&
             const double at = sampleWhereSongReaches (s, tick * (double) index);
             if (! (at < s.endSample + tolerance))
                 break;
+            const bool nearStep = at >= s.stepFrom - tolerance && at <= s.stepTo;
             if (at > wobbleEnd - tolerance)
-                due.push_back ({ at, at >= wobbleEnd + tolerance && at <= s.endSample - tolerance });
+                due.push_back ({ at, at >= wobbleEnd + tolerance && at <= s.endSample - tolerance && ! nearStep });
         }
 
         std::vector<std::int64_t> heard;
@@ -443,6 +563,8 @@ std::string playClockSession (juce::int64 seed, juce::int64 blocks, juce::int64&
         for (const auto x : heard)
         {
             auto line = std::find_if (due.begin(), due.end(), [&] (const Line& d) { return ! d.heard && std::abs ((double) x - d.at) <= tolerance; });
+            if (line == due.end() && (double) x >= s.stepFrom && (double) x <= s.stepTo)
+                continue;   // a line of the step's, early or late
             if (line == due.end())
             {
                 const auto nearest = std::min_element (due.begin(), due.end(), [&] (const Line& a, const Line& b) {
@@ -550,4 +672,86 @@ TEST (MidiClock, EveryLineSoundsOnceOnTheClocksGridAndTheClockPassesOn)
     ASSERT_EQ (played.problem, "");
     std::cout << "[ clock    ] " << played.blocks << " blocks, " << lines << " lines checked" << std::endl;
     EXPECT_GT (lines, played.blocks / 20) << "the sessions must run the clock";
+}
+
+TEST (MidiClock, KeysStruckOnTheDownbeatAfterStartKeepSoundingAndTickFromTheFirstLine)
+{
+    // A drum machine's clock runs at 120 bpm; it sends Start and the song's first pulse in
+    // one block, and the player strikes an anchor and a walking key on beat one, or anywhere
+    // in Start's block. 8ths: every line from the first on sounds, on its own sample, and
+    // the keys sound until they are let go.
+    struct Case
+    {
+        const char* name;
+        int strikeAfterFirstPulse;   // samples; negative: before it, after Start
+    };
+    for (const auto c : { Case { "on the first pulse", 0 }, Case { "with Start, before the first pulse", -120 },
+                          Case { "5 ms after the first pulse", 240 } })
+    {
+        SCOPED_TRACE (c.name);
+        const double rate = 48000.0, period = 1000.0;   // samples a pulse
+        const int block = 512;
+        PluginProcessor processor;
+        processor.setRateAndBufferSizeDetails (rate, block);
+        processor.prepareToPlay (rate, block);
+        processor.synthEnabled = false;
+        processor.autoWalkEnabled = true;
+        *processor.autoWalkSpeedParam = 3;
+        *processor.autoWalkUnitParam = 0;
+
+        // Pulses flow from sample 100 on; Start comes 150 samples before pulse 48, the
+        // song's first.
+        const std::int64_t firstPulse = 100 + 48 * (std::int64_t) period, startAt = firstPulse - 150;
+        const std::int64_t struck = firstPulse + c.strikeAfterFirstPulse;
+        const std::int64_t releasedAt = firstPulse + 7 * 24 * (std::int64_t) period + 500;
+        juce::AudioBuffer<float> audio (2, block);
+        juce::MidiBuffer midi;
+        OutputChecker checker;
+        std::vector<std::int64_t> onsets;
+        std::vector<std::string> anchorEnds;
+
+        for (std::int64_t now = 0; now < releasedAt + 4 * block; now += block)
+        {
+            midi.clear();
+            const auto inBlock = [&] (std::int64_t t) { return t >= now && t < now + block; };
+            for (std::int64_t p = 100 + ((std::max<std::int64_t> (now - 100, 0) + (std::int64_t) period - 1) / (std::int64_t) period) * (std::int64_t) period;
+                 inBlock (p); p += (std::int64_t) period)
+                midi.addEvent (&pulseByte, 1, (int) (p - now));
+            if (inBlock (startAt))
+                midi.addEvent (&startByte, 1, (int) (startAt - now));
+            if (inBlock (struck))
+            {
+                midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), (int) (struck - now));
+                midi.addEvent (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 100), (int) (struck - now));
+            }
+            if (inBlock (releasedAt))
+            {
+                midi.addEvent (juce::MidiMessage::noteOff (1, 62), (int) (releasedAt - now));
+                midi.addEvent (juce::MidiMessage::noteOff (1, 60), (int) (releasedAt - now));
+            }
+
+            processor.processBlock (audio, midi);
+            ASSERT_EQ (checker.addBlock (midi, block), "");
+            for (const auto event : midi)
+            {
+                const auto at = now + event.samplePosition;
+                if (event.numBytes == 3 && (event.data[0] & 0xf0) == 0x90 && event.data[2] > 0)
+                    onsets.push_back (at);
+                else if (event.numBytes == 3 && ((event.data[0] & 0xf0) == 0x80 || (event.data[0] & 0xf0) == 0x90) && at < releasedAt
+                         && onsets.size() <= 1)
+                    anchorEnds.push_back (std::to_string (at));
+            }
+        }
+
+        EXPECT_TRUE (anchorEnds.empty()) << "the struck keys were cut off at " << (anchorEnds.empty() ? "" : anchorEnds.front());
+        EXPECT_TRUE (checker.hangingNotes().empty());
+        ASSERT_FALSE (onsets.empty());
+        EXPECT_EQ (onsets.front(), struck) << "the keys sound where they were struck";
+
+        // Lines 0.5 ... 7.0 quarters after the first pulse: 14, each within a millisecond.
+        std::vector<std::int64_t> ticks (onsets.begin() + 1, onsets.end());
+        ASSERT_EQ (ticks.size(), 14u);
+        for (size_t i = 0; i < ticks.size(); ++i)
+            EXPECT_NEAR ((double) ticks[i], (double) firstPulse + (double) (i + 1) * 12.0 * period, 48.0) << "line " << i + 1;
+    }
 }

@@ -54,7 +54,8 @@ struct TickPhase
 };
 
 /** A stretch of samples [fromSample, toSample) of a block with `startPpq` at fromSample,
-    ending at `wrapPpq` when the host wraps a loop there (the loop's end is not its line). */
+    ending at `wrapPpq` when the host wraps a loop there (the loop's end is not its line) or
+    the timeline may not pass it yet (a MIDI clock's next pulse). */
 struct ClockSpan
 {
     double startPpq = 0.0, quartersPerSample = 0.0;
@@ -112,10 +113,12 @@ void forEachTick (TickPhase& phase, const TickGrid& grid, const ClockSpan& span,
     };
 
     double line = grid.lineAfter (phase.lastLine);
+    // Passed lines too end where the span ends (a timeline that ran on past where it may).
+    const double reached = std::min (span.startPpq, end);
 
-    if (line < span.startPpq - TickGrid::tolerance)
+    if (line < reached - TickGrid::tolerance)
     {
-        const double passed = std::floor ((span.startPpq - TickGrid::tolerance - line) / tick) + 1.0;
+        const double passed = std::floor ((reached - TickGrid::tolerance - line) / tick) + 1.0;
         line += passed * tick;
         phase.lastLine = line - tick;
         offer (span.fromSample, (int) std::min (passed, 1.0e6));

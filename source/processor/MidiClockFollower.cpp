@@ -1,6 +1,8 @@
 #include "MidiClockFollower.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace velloran
 {
@@ -11,15 +13,44 @@ constexpr double pulsesPerQuarter = 24.0;
 constexpr int pulsesPerSixteenth = 6;
 } // namespace
 
+std::int64_t MidiClockFollower::rescaled (std::int64_t sample, double oldRate, double newRate) noexcept
+{
+    if (! (oldRate > 0.0) || ! (newRate > 0.0) || oldRate == newRate)
+        return sample;
+
+    return (std::int64_t) std::llround ((double) sample * newRate / oldRate);
+}
+
 void MidiClockFollower::prepare (double newSampleRate) noexcept
 {
-    *this = MidiClockFollower();
+    const double oldRate = sampleRate;
+
+    for (auto& sample : pulseSamples)
+        sample = rescaled (sample, oldRate, newSampleRate);
+
+    startedAt = rescaled (startedAt, oldRate, newSampleRate);
     sampleRate = newSampleRate;
 }
 
 double MidiClockFollower::samplesBeforeGone (bool tempoKnown, double samplesPerPulse) const noexcept
 {
-    return tempoKnown ? periodsBeforeGone * samplesPerPulse : secondsBeforeGoneWhenUnknown * sampleRate;
+    const double fixed = secondsBeforeGone * sampleRate;
+    return tempoKnown ? std::max (fixed, periodsBeforeGone * samplesPerPulse) : fixed;
+}
+
+std::int64_t MidiClockFollower::lastPulse() const noexcept
+{
+    return pulseSamples[(size_t) ((firstKept + pulseCount - 1) % pulsesFitted)];
+}
+
+void MidiClockFollower::restartFit (bool keepLast) noexcept
+{
+    const auto last = lastPulse();
+    pulseCount = 0;
+    firstKept = 0;
+
+    if (keepLast)
+        pulseSamples[(size_t) pulseCount++] = last;
 }
 
 void MidiClockFollower::handle (const std::uint8_t* data, int size, std::int64_t sample) noexcept
@@ -67,20 +98,29 @@ void MidiClockFollower::pulse (std::int64_t sample) noexcept
 {
     if (pulseCount > 0)
     {
-        // A clock that went away and came back starts a new stream, stopped unless it was
-        // started again meanwhile: its tempo may be another, and a transport that lost its
-        // clock has stopped.
-        const auto last = pulseSamples[(size_t) ((firstKept + pulseCount - 1) % pulsesFitted)];
+        const auto last = lastPulse();
         double samplesPerPulse = 0.0, sampleOfLastPulse = 0.0;
         const bool tempoKnown = fitLine (samplesPerPulse, sampleOfLastPulse);
-        if ((double) (sample - last) > samplesBeforeGone (tempoKnown, samplesPerPulse))
+        const auto interval = (double) (sample - last);
+
+        if (interval > samplesBeforeGone (tempoKnown, samplesPerPulse))
         {
-            pulseCount = 0;
-            firstKept = 0;
+            // A clock that went away and came back starts a new stream, stopped unless it
+            // was started again meanwhile: its tempo may be another, and a transport that
+            // lost its clock has stopped.
+            restartFit (false);
+            pulsesNeeded = pulsesBeforeTempo;
             positionKnown = false;
 
             if (startedAt <= last)
                 started = false;
+        }
+        else if (tempoKnown && (interval > samplesPerPulse * tempoStepFactor || interval * tempoStepFactor < samplesPerPulse))
+        {
+            // The tempo stepped: the line goes on from the last pulse at the new tempo, which
+            // the pulses of the old one would only bend.
+            restartFit (true);
+            pulsesNeeded = pulsesAfterTempoStep;
         }
     }
 
@@ -104,7 +144,7 @@ void MidiClockFollower::pulse (std::int64_t sample) noexcept
 
 bool MidiClockFollower::fitLine (double& samplesPerPulse, double& sampleOfLastPulse) const noexcept
 {
-    if (pulseCount < pulsesBeforeTempo)
+    if (pulseCount < std::max (pulsesNeeded, 2))
         return false;
 
     // Least squares of sample time against pulse number, relative to the oldest pulse kept
@@ -134,6 +174,11 @@ bool MidiClockFollower::fitLine (double& samplesPerPulse, double& sampleOfLastPu
     return true;
 }
 
+double MidiClockFollower::nextPulsePosition() const noexcept
+{
+    return started && positionKnown ? (double) (lastSongPulse + 1) / pulsesPerQuarter : std::numeric_limits<double>::infinity();
+}
+
 MidiClockFollower::Reading MidiClockFollower::readAt (std::int64_t sample) const noexcept
 {
     Reading reading;
@@ -141,11 +186,10 @@ MidiClockFollower::Reading MidiClockFollower::readAt (std::int64_t sample) const
     if (pulseCount == 0 || sampleRate <= 0.0)
         return reading;
 
-    const auto last = pulseSamples[(size_t) ((firstKept + pulseCount - 1) % pulsesFitted)];
     double samplesPerPulse = 0.0, sampleOfLastPulse = 0.0;
     const bool tempoKnown = fitLine (samplesPerPulse, sampleOfLastPulse);
 
-    if ((double) (sample - last) > samplesBeforeGone (tempoKnown, samplesPerPulse))
+    if ((double) (sample - lastPulse()) > samplesBeforeGone (tempoKnown, samplesPerPulse))
         return reading;
 
     reading.present = true;
@@ -156,11 +200,13 @@ MidiClockFollower::Reading MidiClockFollower::readAt (std::int64_t sample) const
     reading.bpm = 60.0 * sampleRate / (pulsesPerQuarter * samplesPerPulse);
 
     // Running needs a tempo as well as a position: between pulses the position is the
-    // fitted line's, carried on at the fitted tempo.
+    // fitted line's, carried on at the fitted tempo, but never past the next pulse's: a
+    // clock that slows down sends that pulse late, and the song is not there before it.
     if (started && positionKnown)
     {
+        const double pulsesOn = std::min (((double) sample - sampleOfLastPulse) / samplesPerPulse, 1.0);
         reading.running = true;
-        reading.ppq = ((double) lastSongPulse + ((double) sample - sampleOfLastPulse) / samplesPerPulse) / pulsesPerQuarter;
+        reading.ppq = ((double) lastSongPulse + pulsesOn) / pulsesPerQuarter;
     }
 
     return reading;

@@ -19,8 +19,8 @@ public:
     struct Reading
     {
         bool present = false;   // pulses are arriving
-        bool running = false;   // started or continued, and the first pulse since has come
-        double ppq = 0.0;       // while running: the song position in quarter notes
+        bool running = false;   // started or continued, the first pulse since has come and the tempo is known
+        double ppq = 0.0;       // while running: the song position in quarter notes, never past the next pulse's
         double bpm = 0.0;       // while present, once two pulses have come
     };
 
@@ -31,19 +31,34 @@ public:
     /** The clock at `sample`, which is no earlier than the last message handled. */
     Reading readAt (std::int64_t sample) const noexcept;
 
-    /** Forgets every pulse and counts samples at this rate from now on. */
+    /** While running: the song position of the next pulse, which the song does not pass
+        before that pulse comes (a clock slowing down sends it late). Infinite otherwise. */
+    double nextPulsePosition() const noexcept;
+
+    /** Counts samples at this rate from now on. The transport, the song position and the
+        pulses heard stay: the times kept are rescaled, and the caller rescales its timeline
+        with `rescaled`. (An audio device that restarts, at the same rate or another, leaves
+        the sequencer playing on.) */
     void prepare (double sampleRate) noexcept;
 
-    /** A clock that has sent no pulse for this many of its pulse periods (or for this long
-        before its tempo is known) has gone. */
+    /** A time of the old rate's timeline on the new one, as `prepare` moves the follower's. */
+    static std::int64_t rescaled (std::int64_t sample, double oldRate, double newRate) noexcept;
+
+    double getSampleRate() const noexcept { return sampleRate; }
+
+    /** A clock is gone once no pulse came for this long, or for three of its pulse periods
+        when those are longer (slower than 20 bpm). The time does not shrink with the tempo:
+        a sequencer slowing from 300 to 20 bpm in one step sends its next pulse 125 ms on. */
+    static constexpr double secondsBeforeGone = 0.5;
     static constexpr double periodsBeforeGone = 3.0;
-    static constexpr double secondsBeforeGoneWhenUnknown = 0.5;
 
 private:
     void pulse (std::int64_t sample) noexcept;
     bool fitLine (double& samplesPerPulse, double& sampleOfLastPulse) const noexcept;
     /** How long after its last pulse the clock counts as gone. */
     double samplesBeforeGone (bool tempoKnown, double samplesPerPulse) const noexcept;
+    std::int64_t lastPulse() const noexcept;
+    void restartFit (bool keepLast) noexcept;
 
     double sampleRate = 44100.0;
 
@@ -52,8 +67,15 @@ private:
     // tempo ramp is followed within a millisecond or so.
     static constexpr int pulsesFitted = 12;
     // A clock starting from silence is followed from its sixth pulse (a sixteenth note):
-    // the tempo of two or three jittered pulses is too rough to place a grid with.
+    // the tempo of two or three jittered pulses is too rough to place a grid with. A running
+    // clock whose tempo steps is followed from the second pulse of its new tempo: a rough
+    // tempo for a few pulses is better than a transport that stops.
     static constexpr int pulsesBeforeTempo = 6;
+    static constexpr int pulsesAfterTempoStep = 2;
+    // A pulse interval this far off the fitted period (either way) is a new tempo, not
+    // jitter: a millisecond either side of a 300 bpm pulse (8.3 ms) is a factor of 1.3.
+    static constexpr double tempoStepFactor = 1.6;
+    int pulsesNeeded = pulsesBeforeTempo;
     std::array<std::int64_t, pulsesFitted> pulseSamples {};
     int pulseCount = 0;   // kept in pulseSamples, at most pulsesFitted
     int firstKept = 0;    // ring position of the oldest

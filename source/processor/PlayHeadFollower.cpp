@@ -28,16 +28,21 @@ bool playHeadContinues (double expectedEndPpq, double previousSeconds, double pr
     return startPpq >= earliest && startPpq <= latest;
 }
 
-PlayHeadFollower::Block PlayHeadFollower::begin (const Report& report, int numSamples, double sampleRate) noexcept
+PlayHeadFollower::Block PlayHeadFollower::begin (const Report& reported, int numSamples, double sampleRate) noexcept
 {
+    Report report = reported;
     const bool known = sampleRate > 0.0 && numSamples > 0;
     const double seconds = known ? (double) numSamples / sampleRate : 0.0;
-    const bool reportsBpm = report.hasBpm && report.bpm > 0.0;
+    const bool reportsBpm = report.hasBpm && report.bpm > 0.0;   // a sane tempo: the processor passes no other
     const double previousBpm = bpm;
 
     // The host's tempo counts whenever it reports one, playing or stopped.
     if (reportsBpm)
         bpm = report.bpm;
+
+    // Loop points a rounding error apart (or reversed) make no loop a host can play.
+    if (! (known && report.loopEnd - report.loopStart >= shortestLoopSamples * bpm / 60.0 / sampleRate))
+        report.looping = false;
 
     Block block;
     block.synced = known && report.playing && report.hasPpq;
@@ -48,7 +53,8 @@ PlayHeadFollower::Block PlayHeadFollower::begin (const Report& report, int numSa
         // The previous block played at its tempo or, where the host automates it, at any
         // tempo on the way to this block's. A host that reports none may play anywhere from
         // half to twice the tempo measured so far.
-        const double slowest = reportsBpm ? std::min (previousBpm, report.bpm) : previousBpm / 2.0;
+        // A MIDI clock's position may hold still until a late pulse comes.
+        const double slowest = report.fromMidiClock ? 0.0 : reportsBpm ? std::min (previousBpm, report.bpm) : previousBpm / 2.0;
         const double fastest = reportsBpm ? std::max (previousBpm, report.bpm) : previousBpm * 2.0;
         const double wobble = playHeadWobbleSeconds * fastest / 60.0;
 
@@ -68,7 +74,7 @@ PlayHeadFollower::Block PlayHeadFollower::begin (const Report& report, int numSa
             block.motion = Motion::relocated;
             block.wrappedToLoopStart = true;
         }
-        else if (start == previousStart && previousSeconds > 0.0 && std::abs (start - previousEnd) > 1.0e-9)
+        else if (! report.fromMidiClock && start == previousStart && previousSeconds > 0.0 && std::abs (start - previousEnd) > 1.0e-9)
         {
             // (A told loop whose pass the previous block played whole, wrapping inside it,
             // also comes back to the same start: but there, where the clock expected.)
@@ -91,6 +97,13 @@ PlayHeadFollower::Block PlayHeadFollower::begin (const Report& report, int numSa
             }
         }
 
+        // A host whose position, at a tempo it reports unchanged, is not where the previous
+        // block led (by more than a sample) wobbles; until one does, its positions are taken
+        // as exact, and a line before a position it jumps to is not its to play.
+        if (block.motion == Motion::continues && reportsBpm && report.bpm == previousBpm && known
+            && std::abs (start - previousEnd) > bpm / 60.0 / sampleRate)
+            wobbleSeen = true;
+
         if (block.motion == Motion::continues && ! reportsBpm)
             measureTempo (start);
         else
@@ -104,6 +117,7 @@ PlayHeadFollower::Block PlayHeadFollower::begin (const Report& report, int numSa
         historyCount = 0;
     }
 
+    block.positionsWobble = wobbleSeen || report.fromMidiClock;
     block.bpm = bpm;
     block.quartersPerSample = known ? bpm / 60.0 / sampleRate : 0.0;
 
@@ -114,7 +128,7 @@ PlayHeadFollower::Block PlayHeadFollower::begin (const Report& report, int numSa
     // when it does not split the block there: from the first sample at or past the end on.
     const double loopLength = report.loopEnd - report.loopStart;
 
-    if (block.synced && report.looping && loopLength > 0.0)
+    if (block.synced && report.looping)
     {
         block.loopStart = report.loopStart;
         block.loopLength = loopLength;

@@ -34,6 +34,9 @@ public:
         double bpm = 0.0;
         bool looping = false;   // with the loop's start and end, when the host reports them
         double loopStart = 0.0, loopEnd = 0.0;
+        // Positions estimated from a MIDI clock's pulses: they wobble with the pulses'
+        // jitter, and a clock that slows down holds its position until its next pulse.
+        bool fromMidiClock = false;
     };
 
     enum class Motion
@@ -60,7 +63,11 @@ public:
         double endPpq = 0.0;                        // where the timeline is expected after the block
         bool wrappedToLoopStart = false;   // relocated by the loop the host tells: from its end to its start
         double unwrapQuarters = 0.0;   // the host did not wrap inside the previous block as expected (its tempo fell): the loop lengths to add back
+        bool positionsWobble = false;  // the host's positions have been seen to wobble (or come from a MIDI clock)
     };
+
+    /** A host's loop shorter than this many samples cannot be played: it counts as none. */
+    static constexpr double shortestLoopSamples = 2.0;
 
     Block begin (const Report& report, int numSamples, double sampleRate) noexcept;
 
@@ -84,5 +91,6 @@ private:
     double previousStart = 0.0, previousEnd = 0.0, previousSeconds = 0.0;
     double previousUnwrappedEnd = 0.0;   // where the previous block ended had the host not wrapped its loop
     double bpm = 120.0;   // the host's last reported tempo, or one measured from its positions
+    bool wobbleSeen = false;   // a block at an unchanged tempo began off where the previous one led
 };
 } // namespace velloran

@@ -33,10 +33,22 @@ std::unique_ptr<juce::AudioParameterInt> makeIntParameter (const char* id, const
 }
 } // namespace
 
+/** The stereo output the test tone sounds in, and for VST3 hosts and the app an optional
+    stereo input they expect of an instrument (nothing is read from it). An LV2 gets none:
+    its host may leave an optional input port unconnected, and the framework's LV2 wrapper
+    copies from every input port it declares, connected or not. */
+juce::AudioProcessor::BusesProperties PluginProcessor::busesForFormat (WrapperType format)
+{
+    auto buses = juce::AudioProcessor::BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true);
+
+    if (format != juce::AudioProcessor::wrapperType_LV2)
+        buses = buses.withInput ("Input", juce::AudioChannelSet::stereo(), false);
+
+    return buses;
+}
+
 PluginProcessor::PluginProcessor()
-    : AudioProcessor (BusesProperties()
-                          .withInput ("Input", juce::AudioChannelSet::stereo(), false)
-                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+    : AudioProcessor (busesForFormat (juce::PluginHostType::getPluginLoadedAs())),
       parameters (*this, nullptr, "Parameters", createParameterLayout())
 {
     static constexpr bool cMajor[12] { true, false, true, false, true, true, false, true, false, true, false, true };
@@ -95,7 +107,10 @@ void PluginProcessor::prepareToPlay (double sampleRate, int)
     synth.setCurrentPlaybackSampleRate (sampleRate);   // keeps the notes that sound
     overlapSamples = std::max (1, juce::roundToInt (sampleRate * 0.002));
     outputMidi.ensureSize (midiBufferReserveBytes);
-    midiClock.prepare (sampleRate);   // its pulses were counted in samples of the old rate
+    // A device that restarts leaves a sequencer's clock playing on: its timeline is kept,
+    // in samples of the new rate.
+    midiClockSample = velloran::MidiClockFollower::rescaled (midiClockSample, midiClock.getSampleRate(), sampleRate);
+    midiClock.prepare (sampleRate);
     lv2TimePosition.reset();
 }
 
@@ -174,7 +189,7 @@ PluginProcessor::PositionInfo PluginProcessor::readPlayHead (int numSamples)
     PositionInfo host;
 
     if (auto* hostPlayHead = getPlayHead())
-        host = hostPlayHead->getPosition();
+        host = withoutNonsense (hostPlayHead->getPosition());
 
     if (wrapperType == wrapperType_LV2)
         return lv2TimePosition.next (host, numSamples, getSampleRate());
@@ -187,8 +202,13 @@ bool PluginProcessor::transportStarted (const PositionInfo& position)
     // Followed in every block, bypassed ones too, so that a start the walk did not see
     // cannot end keys held through it later.
     const bool playing = position.hasValue() && position->getIsPlaying();
-    const bool started = playing && ! wasPlaying;
+    bool started = playing && ! wasPlaying;
     wasPlaying = playing;
+
+    // A MIDI clock's Start or Continue already started the walk at its own sample.
+    if (started && positionFromMidiClock && std::exchange (midiClockStartTaken, false))
+        started = false;
+
     return started;
 }
 
@@ -235,6 +255,7 @@ void PluginProcessor::resetWalk (int position, bool sendOwnAllNotesOff)
     }
 
     snapChordNotes.clear();
+    teachingChordChanged();
     sustainDown = false;
 
     // Also when no walk was left for endWalk to end.
@@ -405,7 +426,7 @@ void PluginProcessor::tellHostIfProjectChanged()
     // Every writer (the audio thread teaching, the window, a controller being learned) only
     // changes the values; comparing them here tells the host once per change, from the
     // message thread, whoever made it. VST3 hosts hear it as the component's setDirty.
-    if (projectChangeWatch.changed ([this] { return savedSettings(); }))
+    if (projectChangeWatch.changed ([this] { return savedSettings(); }, [this] { return teachingChordHeld.load(); }))
         updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
 }
 

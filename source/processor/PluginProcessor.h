@@ -233,9 +233,13 @@ private:
         int transposed = 0;   // the walking note as it entered the held collections
     };
 
+    static BusesProperties busesForFormat (WrapperType format);
+
     // Saved state.
-    void applyState (const juce::XmlElement& xml);
-    void applyRawState (const juce::uint8* bytes);
+    /** Each sets what a saved state holds and returns what it set. */
+    velloran::SavedSettings applyState (const juce::XmlElement& xml);
+    velloran::SavedSettings applyRawState (const juce::uint8* bytes);
+    void storeSettings (const velloran::SavedSettings& settings) noexcept;
 
     // Block steps.
     void resetWalk (int position, bool sendOwnAllNotesOff = true);
@@ -246,7 +250,8 @@ private:
     void advanceTo (int position, int flushLimit);
     PositionInfo readPlayHead (int numSamples);
     PositionInfo positionForBlock (int numSamples);
-    void followMidiClockMessage (const juce::uint8* data, int size, int position);
+    static PositionInfo withoutNonsense (PositionInfo position) noexcept;
+    void followMidiClockMessage (const juce::uint8* data, int size, int position, bool walkFollows);
     void finishMidiClockBlock (int numSamples);
     bool transportStarted (const PositionInfo& position);
     void handleController (int controller, int value, int position);
@@ -316,6 +321,10 @@ private:
     velloran::NoteOrder heldInputOrder;  // the same, in press order
     velloran::NoteSet pressedNotes;      // everything held, for display
     velloran::NoteSet snapChordNotes;    // teaching notes held (audio thread only)
+    // snapChordNotes is not empty, for the project-change watch: set before a chord's first
+    // key changes the keys, cleared once its last key is up.
+    std::atomic<bool> teachingChordHeld { false };
+    void teachingChordChanged() noexcept { teachingChordHeld = ! snapChordNotes.empty(); }
     std::array<HeldKey, 16 * 128> heldKeys {};   // audio thread only
 
     // The auto walk clock's view of the current block (audio thread only).
@@ -349,6 +358,10 @@ private:
     // app's own tempo. The follower and its timeline belong to the audio thread.
     velloran::MidiClockFollower midiClock;
     std::int64_t midiClockSample = 0;
+    bool hostTransportLeads = false;     // this block: the host plays and reports its position
+    bool positionFromMidiClock = false;  // this block's position is the MIDI clock's
+    double midiClockCeiling = 0.0;       // then: the song position of the next pulse, which no tick passes before it comes
+    bool midiClockStartTaken = false;    // a Start or Continue reset the walk; its playing is no new start
     std::atomic<double> tempoWithoutHost { 0.0 };
     std::atomic<int> shownClockKind { 0 };
     std::atomic<double> shownClockBpm { 0.0 };

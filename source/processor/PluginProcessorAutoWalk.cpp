@@ -105,6 +105,7 @@ void PluginProcessor::beginAutoWalkBlock (const PositionInfo& position, int numS
     ticksLeftInBlock = velloran::maxTicksPerBlock;
 
     velloran::PlayHeadFollower::Report report;
+    report.fromMidiClock = positionFromMidiClock;
 
     if (position.hasValue())
     {
@@ -143,8 +144,11 @@ void PluginProcessor::beginAutoWalkBlock (const PositionInfo& position, int numS
     freeGridOrigin = 0.0;   // should the position go, the clock's own time goes on on the host's grid
     const auto grid = tickGrid();
     // A line the reported position may have wobbled past, up to half a tick, may not have
-    // been reached yet.
-    const double wobbleQuarters = std::min (velloran::playHeadWobbleSeconds * clockBlock.bpm / 60.0, grid.tickQuarters / 2.0);
+    // been reached yet: where positions wobble. Exact ones (an LV2 host's, run on from the
+    // last it sent; most VST3 hosts') put a line before the position behind it.
+    const double wobbleQuarters = clockBlock.positionsWobble
+                                    ? std::min (velloran::playHeadWobbleSeconds * clockBlock.bpm / 60.0, grid.tickQuarters / 2.0)
+                                    : 0.0;
     using Motion = velloran::PlayHeadFollower::Motion;
 
     switch (clockBlock.motion)
@@ -244,6 +248,7 @@ void PluginProcessor::runAutoWalkClock (int fromSample, int toSample)
             // The loop's end is the next pass's start, not a line of this one, also where
             // the host splits the block there.
             wrapPpq = loopEnd - velloran::TickGrid::tolerance;
+            // (Loops are at least two samples long, so a wrap always moves the block on.)
             const double untilWrap = std::ceil ((loopEnd - clockPpqAt (fromSample)) / qps - velloran::TickGrid::tolerance);
 
             if (clockBlock.wrapsInside && untilWrap < (double) (toSample - fromSample))
@@ -252,6 +257,10 @@ void PluginProcessor::runAutoWalkClock (int fromSample, int toSample)
                 wraps = true;
             }
         }
+
+        // Following a MIDI clock, no line sounds before the pulse it falls on has come.
+        if (positionFromMidiClock && clockBlock.synced)
+            wrapPpq = std::min (wrapPpq, midiClockCeiling - velloran::TickGrid::tolerance);
 
         // The guard: half a tick after the walk's last note, at the fastest tempo played
         // since (the tempo may have fallen between two blocks).

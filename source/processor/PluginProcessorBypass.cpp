@@ -22,6 +22,10 @@ void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, ju
         synth.allNotesOff (0, false);
         toneOn = false;
         bypassed = true;
+
+        // A walk that steered with the wheels kept them from the synth: the player's wheels
+        // go back to it now, as they stand.
+        followWheels (0);
     }
 
     if (bypassed)
@@ -43,7 +47,7 @@ void PluginProcessor::passThroughWhileBypassed (const juce::MidiMessageMetadata&
     if (event.numBytes < 3 || (status != 0x80 && status != 0x90))
     {
         if (event.numBytes > 0 && data[0] >= 0xf0)
-            followMidiClockMessage (data, event.numBytes, position);
+            followMidiClockMessage (data, event.numBytes, position, false);
 
         handleWheel (data, event.numBytes, position);   // passes it on, and remembers a wheel the synth got
         return;

@@ -150,30 +150,54 @@ velloran::SavedSettings PluginProcessor::savedSettings() const noexcept
     return settings;
 }
 
+void PluginProcessor::storeSettings (const velloran::SavedSettings& settings) noexcept
+{
+    for (size_t pc = 0; pc < 12; ++pc)
+    {
+        keyStates[pc] = settings.keyStates[pc];
+        keySnapVelocity[pc] = settings.keySnapVelocity[pc];
+    }
+
+    keySnapStart = settings.keySnapStart;
+    keySnapEnd = settings.keySnapEnd;
+    releaseMode = settings.releaseMode;
+    transposeMidiCC = settings.transposeMidiCC;
+    overlapNotes = settings.overlapNotes;
+    pedalHoldsAnchor = settings.pedalHoldsAnchor;
+    autoWalkEnabled = settings.autoWalkEnabled;
+    modWheelToVel = settings.modWheelToVel;
+    synthEnabled = settings.synthEnabled;
+    synthEnabledFromState = settings.synthEnabledFromState;
+}
+
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // What a load brings is what the host's project holds: not a change to announce.
+    // What a load applies is what the host's project holds: not a change to announce, and
+    // what any later change is told against.
     projectChangeWatch.stateLoadStarted();
-    const juce::ScopeGuard loadFinished { [this] { projectChangeWatch.stateLoadFinished(); } };
+    std::optional<velloran::SavedSettings> applied;
+    const juce::ScopeGuard loadFinished { [this, &applied] { projectChangeWatch.stateLoadFinished (applied ? &*applied : nullptr); } };
 
     if (const auto xml = readStateXml (data, sizeInBytes);
         xml != nullptr && xml->hasTagName ("VelloranState") && parameterValuesAreReadable (*xml))
     {
-        applyState (*xml);
+        applied = applyState (*xml);
         return;
     }
 
     if (sizeInBytes == legacyRawStateSize)
-        applyRawState (static_cast<const juce::uint8*> (data));
+        applied = applyRawState (static_cast<const juce::uint8*> (data));
 }
 
-void PluginProcessor::applyState (const juce::XmlElement& xml)
+velloran::SavedSettings PluginProcessor::applyState (const juce::XmlElement& xml)
 {
+    // Keys and velocities a state leaves out (or garbles) stay as they are.
+    auto settings = savedSettings();
     const auto keys = xml.getStringAttribute ("keyStates");
 
     if (keys.length() == 12)
         for (int pc = 0; pc < 12; ++pc)
-            keyStates[(size_t) pc] = keys[pc] == '1';
+            settings.keyStates[(size_t) pc] = keys[pc] == '1';
 
     const auto velocityText = xml.getStringAttribute ("keySnapVelocity");
 
@@ -182,22 +206,23 @@ void PluginProcessor::applyState (const juce::XmlElement& xml)
         const auto parts = juce::StringArray::fromTokens (velocityText, ",", {});
 
         for (int pc = 0; pc < juce::jmin (12, parts.size()); ++pc)
-            keySnapVelocity[(size_t) pc] = juce::jlimit (0, 127, parts[pc].getIntValue());
+            settings.keySnapVelocity[(size_t) pc] = juce::jlimit (0, 127, parts[pc].getIntValue());
     }
 
-    keySnapStart = xml.getIntAttribute ("keySnapStart", 48);
-    keySnapEnd = xml.getIntAttribute ("keySnapEnd", 95);
-    releaseMode = xml.getIntAttribute ("releaseMode", 1);
-    transposeMidiCC = xml.getIntAttribute ("transposeMidiCC", -1);
+    settings.keySnapStart = xml.getIntAttribute ("keySnapStart", 48);
+    settings.keySnapEnd = xml.getIntAttribute ("keySnapEnd", 95);
+    settings.releaseMode = xml.getIntAttribute ("releaseMode", 1);
+    settings.transposeMidiCC = xml.getIntAttribute ("transposeMidiCC", -1);
 
-    overlapNotes = xml.getBoolAttribute ("overlapNotes", true);
-    pedalHoldsAnchor = xml.getBoolAttribute ("pedalHoldsAnchor", false);
-    autoWalkEnabled = xml.getBoolAttribute ("autoWalkEnabled", false);
-    modWheelToVel = xml.getBoolAttribute ("modWheelToVel", false);
+    settings.overlapNotes = xml.getBoolAttribute ("overlapNotes", true);
+    settings.pedalHoldsAnchor = xml.getBoolAttribute ("pedalHoldsAnchor", false);
+    settings.autoWalkEnabled = xml.getBoolAttribute ("autoWalkEnabled", false);
+    settings.modWheelToVel = xml.getBoolAttribute ("modWheelToVel", false);
 
     const bool synthInState = xml.hasAttribute ("synthEnabled");
-    synthEnabled = synthInState ? xml.getBoolAttribute ("synthEnabled") : machineToneChoice.load();
-    synthEnabledFromState = synthInState;
+    settings.synthEnabled = synthInState ? xml.getBoolAttribute ("synthEnabled") : machineToneChoice.load();
+    settings.synthEnabledFromState = synthInState;
+    storeSettings (settings);
 
     if (const auto* parameterXml = xml.getChildByName ("Parameters"))
         parameters.replaceState (juce::ValueTree::fromXml (*parameterXml));
@@ -212,15 +237,21 @@ void PluginProcessor::applyState (const juce::XmlElement& xml)
         if (autoWalkUnitParam != nullptr)
             *autoWalkUnitParam = rate.unit;
     }
+
+    return settings;
 }
 
-void PluginProcessor::applyRawState (const juce::uint8* bytes)
+velloran::SavedSettings PluginProcessor::applyRawState (const juce::uint8* bytes)
 {
-    for (size_t pc = 0; pc < 12; ++pc)
-        keyStates[pc] = bytes[pc] != 0;
+    auto settings = savedSettings();
 
-    keySnapStart = (int) juce::ByteOrder::littleEndianInt (bytes + 12);
-    keySnapEnd = (int) juce::ByteOrder::littleEndianInt (bytes + 16);
-    releaseMode = 1;
-    overlapNotes = true;
+    for (size_t pc = 0; pc < 12; ++pc)
+        settings.keyStates[pc] = bytes[pc] != 0;
+
+    settings.keySnapStart = (int) juce::ByteOrder::littleEndianInt (bytes + 12);
+    settings.keySnapEnd = (int) juce::ByteOrder::littleEndianInt (bytes + 16);
+    settings.releaseMode = 1;
+    settings.overlapNotes = true;
+    storeSettings (settings);
+    return settings;
 }

@@ -5,11 +5,43 @@
 
 #include "PluginProcessor.h"
 
+namespace
+{
+// Tempos beyond these are a host's nonsense, not music: 10,000 bpm is 0.25 ms a 32nd triplet.
+constexpr double slowestHostBpm = 1.0e-3, fastestHostBpm = 1.0e4;
+}
+
+PluginProcessor::PositionInfo PluginProcessor::withoutNonsense (PositionInfo position) noexcept
+{
+    // A position or tempo that is not a number (or infinite, or a tempo no host can play)
+    // counts as not reported, and loop points that make no loop as no loop: the walk then
+    // runs on its own time until the host reports sane values again.
+    if (! position.hasValue())
+        return position;
+
+    if (const auto ppq = position->getPpqPosition(); ppq.hasValue() && ! std::isfinite (*ppq))
+        position->setPpqPosition ({});
+
+    if (const auto bpm = position->getBpm(); bpm.hasValue() && ! (*bpm >= slowestHostBpm && *bpm <= fastestHostBpm))
+        position->setBpm ({});
+
+    if (const auto loop = position->getLoopPoints();
+        loop.hasValue() && ! (std::isfinite (loop->ppqStart) && std::isfinite (loop->ppqEnd) && loop->ppqEnd > loop->ppqStart))
+    {
+        position->setLoopPoints ({});
+        position->setIsLooping (false);
+    }
+
+    return position;
+}
+
 PluginProcessor::PositionInfo PluginProcessor::positionForBlock (int numSamples)
 {
     auto host = readPlayHead (numSamples);
+    positionFromMidiClock = false;
+    hostTransportLeads = host.hasValue() && host->getIsPlaying() && host->getPpqPosition().hasValue();
 
-    if (host.hasValue() && host->getIsPlaying() && host->getPpqPosition().hasValue())
+    if (hostTransportLeads)
         return host;
 
     // Only pulses before this block count: the block's own come after its first sample.
@@ -17,6 +49,8 @@ PluginProcessor::PositionInfo PluginProcessor::positionForBlock (int numSamples)
 
     if (clock.present)
     {
+        positionFromMidiClock = true;
+        midiClockCeiling = midiClock.nextPulsePosition();
         juce::AudioPlayHead::PositionInfo fromClock;
         fromClock.setIsPlaying (clock.running);
 
@@ -43,11 +77,33 @@ PluginProcessor::PositionInfo PluginProcessor::positionForBlock (int numSamples)
     return host;
 }
 
-void PluginProcessor::followMidiClockMessage (const juce::uint8* data, int size, int position)
+void PluginProcessor::followMidiClockMessage (const juce::uint8* data, int size, int position, bool walkFollows)
 {
     // Taken in the block's own pass over its events: the block's position was read before,
     // so its messages count from the next block on.
     midiClock.handle (data, size, midiClockSample + std::max (0, position));
+
+    if (size < 1 || ! walkFollows || hostTransportLeads)
+        return;
+
+    // A pulse lets the walk's timeline on to the next one.
+    if (positionFromMidiClock)
+        midiClockCeiling = midiClock.nextPulsePosition();
+
+    // Start and Continue start the transport where they come, as a host's play does: what
+    // was held before ends there, and keys struck after them (on the first pulse, say) walk
+    // on. The clock's reading turns to playing from a later block; that is the same start.
+    if (data[0] == 0xfa || data[0] == 0xfb)
+    {
+        if (position < clockBlockLength)
+            resetWalk (std::max (0, position));
+
+        midiClockStartTaken = true;
+    }
+    else if (data[0] == 0xfc)
+    {
+        midiClockStartTaken = false;
+    }
 }
 
 void PluginProcessor::finishMidiClockBlock (int numSamples)

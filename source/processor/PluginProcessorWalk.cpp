@@ -50,7 +50,7 @@ void PluginProcessor::handleMessage (const juce::MidiMessageMetadata& event)
     }
 
     if (size > 0 && data[0] >= 0xf0)
-        followMidiClockMessage (data, size, position);
+        followMidiClockMessage (data, size, position, true);
 
     handleWheel (data, size, position);
     followWheels (position);
@@ -138,6 +138,8 @@ void PluginProcessor::teachKey (int note, int velocity)
         const std::lock_guard<std::mutex> lock (heldNotesLock);
         pressedNotes.insert (note);
     }
+
+    teachingChordHeld = true;
 
     // The first note of a fresh chord replaces the key set, unless teaching adds.
     if (snapChordNotes.empty() && ! keySnapAdditive)
@@ -254,6 +256,7 @@ void PluginProcessor::noteOffReceived (int note, int channel, int position)
 void PluginProcessor::releaseTeachingKey (int note)
 {
     snapChordNotes.erase (note);
+    teachingChordChanged();
 
     const std::lock_guard<std::mutex> lock (heldNotesLock);
     pressedNotes.erase (note);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <mutex>
 
 // What the host saves for Velloran beyond its host parameters: the keys, the range, the
 // switches, the learned controller and the project's own test-tone choice. Hosts hear about
@@ -29,35 +30,68 @@ struct SavedSettings
 };
 
 /** Decides, on the message thread, when to tell the host its project changed: whenever the
-    saved settings differ from the ones the host last heard of, unless the host itself
-    brought them by loading a state. Writers on any thread (the audio thread teaching, the
-    window, a host thread loading a state) only change the settings; nothing waits. */
+    saved settings differ from the ones the host last heard of. A load tells the watch what
+    it applied, which is what the host's project holds from then on; a change made after it,
+    however soon, differs from that and is told. Writers on any thread (the audio thread
+    teaching, the window, a host thread loading a state) only change the settings; the audio
+    thread never waits here. */
 class ProjectChangeWatch
 {
 public:
-    /** The host is about to load, or has just loaded, a state (any thread). */
+    /** A host thread starts loading a state. */
     void stateLoadStarted() noexcept { ++loads; }
-    void stateLoadFinished() noexcept { ++loads; }
 
-    /** Call with the settings as they are now, each refresh; true when the host must be told. */
-    template <typename ReadSettings>
-    bool changed (ReadSettings&& read)
+    /** The load is over; `applied` is what it set (nullptr when the state was unreadable and
+        nothing changed). */
+    void stateLoadFinished (const SavedSettings* applied)
+    {
+        if (applied != nullptr)
+        {
+            const std::lock_guard<std::mutex> lock (loadedLock);
+            loaded = *applied;
+            loadedWaiting = true;
+        }
+
+        ++loads;
+    }
+
+    /** Call each refresh with a reader of the settings as they are now, and one of whether
+        a teaching chord is still held (read after the settings: a chord is told once it is
+        complete, and one taught again as it was changes nothing, whatever it passes
+        through). True when the host must be told. */
+    template <typename ReadSettings, typename ReadTeaching>
+    bool changed (ReadSettings&& read, ReadTeaching&& teachingChordHeld)
     {
         const int loadsBefore = loads.load();
-        const auto now = read();
-        // A load under way, or one since the last look, brought what the host's project
-        // holds already: that becomes what the host knows.
-        const bool loaded = (loadsBefore & 1) != 0 || loadsBefore != loadsSeen || loads.load() != loadsBefore;
-        loadsSeen = loadsBefore;
 
-        if (! known || loaded)
+        // A load under way is looked at once it is over.
+        if ((loadsBefore & 1) != 0)
+            return false;
+
+        {
+            const std::lock_guard<std::mutex> lock (loadedLock);
+
+            if (loadedWaiting)
+            {
+                heard = loaded;
+                known = true;
+                loadedWaiting = false;
+            }
+        }
+
+        const auto now = read();
+
+        if (loads.load() != loadsBefore)
+            return false;   // read across a load: a mix of two states
+
+        if (! known)
         {
             heard = now;
             known = true;
             return false;
         }
 
-        if (now == heard)
+        if (teachingChordHeld() || now == heard)
             return false;
 
         heard = now;
@@ -66,8 +100,10 @@ public:
 
 private:
     std::atomic<int> loads { 0 };   // odd while a load is under way
-    int loadsSeen = 0;
-    bool known = false;
+    std::mutex loadedLock;          // between a loading host thread and the message thread only
+    SavedSettings loaded;
+    bool loadedWaiting = false;
+    bool known = false;             // message thread only, as heard
     SavedSettings heard;
 };
 } // namespace velloran
