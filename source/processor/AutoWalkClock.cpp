@@ -34,7 +34,7 @@ void TickPhase::relocate (const TickGrid& grid, double position, double jumpQuar
     // line sounded on that last sample counts as the loop start's if it falls on it. Ticks
     // placed ahead of a host that slowed down count as sounded up to the new position at
     // most: the first line at or after it always sounds.
-    const double earliest = grid.lineBefore (position - std::clamp (leeway, 0.0, grid.tickQuarters / 2.0));
+    const double earliest = grid.lineBeforeResuming (position, leeway);
     const double carried = lastLine + jumpQuarters;
     standFor (! known              ? earliest
               : carried > position + TickGrid::tolerance ? grid.lineBefore (position)

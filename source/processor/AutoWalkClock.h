@@ -14,6 +14,9 @@ namespace velloran
     it are skipped, not carried into the next block, so the clock never bursts. */
 constexpr int maxTicksPerBlock = 1024;
 
+/** A time a rounding error short of a sample boundary is on it (in samples). */
+constexpr double sampleRounding = 1.0e-6;
+
 /** Tick length in quarter notes for the "autoWalkSpeed" (0 Whole … 5 32nd, clamped) and
     "autoWalkUnit" (1 Dotted, 2 Triplet, anything else Straight) values. */
 double tickLengthInQuarters (int speed, int unit) noexcept;
@@ -32,7 +35,41 @@ struct TickGrid
     /** The line a note played at `position` stands for: the nearest one. */
     double lineNearest (double position) const noexcept { return lineAtOrAfter (position + tickQuarters / 2.0) - tickQuarters; }
 
+    /** The line before the first that sounds once the timeline stands at `position` after a
+        move: the first at or after it, or one up to `leeway` (at most half a tick) before it
+        (a line the reported position may have wobbled past). */
+    double lineBeforeResuming (double position, double leeway) const noexcept
+    {
+        return lineBefore (position - std::clamp (leeway, 0.0, tickQuarters / 2.0));
+    }
+
+    /** How near a line a position counts as on it, in quarter notes (hosts' rounding). */
     static constexpr double tolerance = 1.0e-6;
+};
+
+/** A loop the host tells, on the clock's timeline: the host plays `start` again from the
+    first sample at or past `start + length` (the end, which is no line of the pass). A
+    length of 0 is no loop. */
+struct HostLoop
+{
+    double start = 0.0, length = 0.0;
+
+    bool exists() const noexcept { return length > 0.0; }
+    double end() const noexcept { return start + length; }
+
+    /** Samples from one at `position`, before the end, to the first at or past it. */
+    double samplesToEnd (double position, double quartersPerSample) const noexcept
+    {
+        return std::ceil ((end() - position) / quartersPerSample - sampleRounding);
+    }
+
+    /** Where the host plays from after wrapping at `position`, at or past the end: as far
+        into the loop as the position lies past the end (a hair short of the end is its start). */
+    double wrapped (double position) const noexcept
+    {
+        const double into = start + std::fmod (position - start, length);
+        return into > end() - TickGrid::tolerance ? into - length : into;
+    }
 };
 
 /** Where the walk stands on the grid: the last line it sounded or that a played note stood
@@ -129,14 +166,14 @@ void forEachTick (TickPhase& phase, const TickGrid& grid, const ClockSpan& span,
         if (budget <= 0)
         {
             // Past the bound: the phase goes on to the span's last line.
-            phase.lastLine = line + tick * std::floor ((end - line) / tick - TickGrid::tolerance);
+            phase.lastLine = line + tick * std::floor ((end - line - TickGrid::tolerance) / tick);
             phase.foldedLines = 0;
             break;
         }
 
         // A line a rounding error short of a sample boundary belongs to the later sample.
         const double offset = std::max ((line - span.startPpq) / qps, 0.0);
-        const int sample = std::min (span.fromSample + (int) std::floor (offset + 1.0e-6), span.toSample - 1);
+        const int sample = std::min (span.fromSample + (int) std::floor (offset + sampleRounding), span.toSample - 1);
         phase.lastLine = line;
         offer (sample, 1);
     }

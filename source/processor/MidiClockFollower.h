@@ -8,8 +8,9 @@
 // position) it is where the auto walk takes its tempo and its grid from.
 //
 // Pulses jitter by a millisecond or more on their way through drivers and cables, so the
-// tempo and the phase both come from a straight line fitted through the last quarter's
-// pulses, never from the last pulse interval alone.
+// tempo and the phase both come from a straight line fitted through the last half quarter
+// note's pulses, never from the last pulse interval alone; only an interval far off the
+// line (a tempo step) starts a new line from the last pulse.
 namespace velloran
 {
 class MidiClockFollower
@@ -21,7 +22,7 @@ public:
         bool present = false;   // pulses are arriving
         bool running = false;   // started or continued, the first pulse since has come and the tempo is known
         double ppq = 0.0;       // while running: the song position in quarter notes, never past the next pulse's
-        double bpm = 0.0;       // while present, once two pulses have come
+        double bpm = 0.0;       // while present, once the tempo is known (0 before)
     };
 
     /** Takes one MIDI message (its bytes) at a sample of the follower's own timeline: the
@@ -62,7 +63,7 @@ private:
 
     double sampleRate = 44100.0;
 
-    // The last pulses of the unbroken stream, as sample times; index 0 is the oldest kept.
+    // The last pulses of the unbroken stream, as sample times, in a ring from firstKept.
     // Half a quarter note: enough to smooth a millisecond of jitter, short enough that a
     // tempo ramp is followed within a millisecond or so.
     static constexpr int pulsesFitted = 12;

@@ -126,17 +126,14 @@ PlayHeadFollower::Block PlayHeadFollower::begin (const Report& reported, int num
 
     // A host that reports its loop wraps the play head at the loop's end, inside the block
     // when it does not split the block there: from the first sample at or past the end on.
-    const double loopLength = report.loopEnd - report.loopStart;
-
     if (block.synced && report.looping)
     {
-        block.loopStart = report.loopStart;
-        block.loopLength = loopLength;
-        block.wrapsInside = block.startPpq < report.loopEnd
-                         && block.startPpq + (numSamples - 1) * block.quartersPerSample >= report.loopEnd;
+        block.loop = { report.loopStart, report.loopEnd - report.loopStart };
+        block.wrapsInside = block.startPpq < block.loop.end()
+                         && block.loop.samplesToEnd (block.startPpq, block.quartersPerSample) <= numSamples - 1;
 
         if (block.wrapsInside)
-            end = report.loopStart + std::fmod (end - report.loopStart, loopLength);
+            end = block.loop.wrapped (end);
     }
 
     block.endPpq = end;

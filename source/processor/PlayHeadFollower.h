@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AutoWalkClock.h"
+
 #include <array>
 
 // Follows the host's play head from block to block. Hosts automate the tempo (it changes
@@ -58,7 +60,7 @@ public:
         double quartersPerSample = 0.0;   // at the block's tempo
         double bpm = 120.0;
         double jumpQuarters = 0.0;        // relocated or resumed: the move, from where the previous block's end was put
-        double loopStart = 0.0, loopLength = 0.0;   // the loop the host tells (length 0: none)
+        HostLoop loop;                              // the loop the host tells (length 0: none)
         bool wrapsInside = false;                   // the host wraps that loop inside this block
         double endPpq = 0.0;                        // where the timeline is expected after the block
         bool wrappedToLoopStart = false;   // relocated by the loop the host tells: from its end to its start

@@ -164,7 +164,7 @@ void PluginProcessor::beginAutoWalkBlock (const PositionInfo& position, int numS
             // A loop or a jump: the grid goes on from where the play head now stands, with
             // every line from there, however soon after the last tick before the move.
             if (clockBlock.wrappedToLoopStart)
-                tickPhase.relocate (grid, clockBlock.loopStart, -clockBlock.loopLength, 0.0, previousSample);
+                tickPhase.relocate (grid, clockBlock.loop.start, -clockBlock.loop.length, 0.0, previousSample);
             else
                 tickPhase.relocate (grid, clockBlock.startPpq, clockBlock.jumpQuarters, wobbleQuarters, previousSample);
             lastNoteSample = longAgo;
@@ -177,7 +177,7 @@ void PluginProcessor::beginAutoWalkBlock (const PositionInfo& position, int numS
             // time was a guess, and no line of it is played late.
             if (tickPhase.known)
                 tickPhase.standFor (std::max (grid.lineNearest (tickPhase.lastLine + clockBlock.jumpQuarters),
-                                              grid.lineBefore (clockBlock.startPpq - wobbleQuarters)));
+                                              grid.lineBeforeResuming (clockBlock.startPpq, wobbleQuarters)));
             break;
 
         case Motion::standing:
@@ -205,14 +205,9 @@ void PluginProcessor::wrapLoopAt (int sample)
 {
     // The host plays the loop from this sample on, its start included, however far past
     // the start the sample lies: a relocation inside the block.
-    const double loopEnd = clockBlock.loopStart + clockBlock.loopLength;
-    pieceStartPpq = clockBlock.loopStart + std::fmod (clockPpqAt (sample) - clockBlock.loopStart, clockBlock.loopLength);
+    pieceStartPpq = clockBlock.loop.wrapped (clockPpqAt (sample));
     pieceStartSample = sample;
-
-    // A hair short of the end is the start (rounding), so that the next wrap lies a sample on.
-    if (pieceStartPpq > loopEnd - velloran::TickGrid::tolerance)
-        pieceStartPpq -= clockBlock.loopLength;
-    tickPhase.relocate (tickGrid(), clockBlock.loopStart, -clockBlock.loopLength, 0.0);
+    tickPhase.relocate (tickGrid(), clockBlock.loop.start, -clockBlock.loop.length, 0.0);
     lastNoteSample = longAgo;
 }
 
@@ -243,13 +238,13 @@ void PluginProcessor::runAutoWalkClock (int fromSample, int toSample)
         bool wraps = false;
         double wrapPpq = std::numeric_limits<double>::infinity();
 
-        if (const double loopEnd = clockBlock.loopStart + clockBlock.loopLength; clockBlock.loopLength > 0.0 && clockPpqAt (fromSample) < loopEnd)
+        if (const auto& loop = clockBlock.loop; loop.exists() && clockPpqAt (fromSample) < loop.end())
         {
             // The loop's end is the next pass's start, not a line of this one, also where
             // the host splits the block there.
-            wrapPpq = loopEnd - velloran::TickGrid::tolerance;
+            wrapPpq = loop.end() - velloran::TickGrid::tolerance;
             // (Loops are at least two samples long, so a wrap always moves the block on.)
-            const double untilWrap = std::ceil ((loopEnd - clockPpqAt (fromSample)) / qps - velloran::TickGrid::tolerance);
+            const double untilWrap = loop.samplesToEnd (clockPpqAt (fromSample), qps);
 
             if (clockBlock.wrapsInside && untilWrap < (double) (toSample - fromSample))
             {
@@ -283,7 +278,7 @@ void PluginProcessor::finishAutoWalkBlock()
     // A wrap right at the block's end (within rounding) is the last of the block's wraps
     // when the follower expects the next block on the loop's side of it.
     if (const double end = clockPpqAt (clockBlockLength);
-        clockBlock.wrapsInside && std::abs (end - clockBlock.loopLength - clockBlock.endPpq) < std::abs (end - clockBlock.endPpq))
+        clockBlock.wrapsInside && std::abs (end - clockBlock.loop.length - clockBlock.endPpq) < std::abs (end - clockBlock.endPpq))
         wrapLoopAt (clockBlockLength);
 
     if (! autoWalkEnabled && autoWalkState != Off)
