@@ -4,6 +4,7 @@
 // do), and a balanced output in a busy random session.
 
 #include "HostStateFormats.h"
+#include "HostedLv2.h"
 #include "HostedPlugin.h"
 #include "MidiFileIO.h"
 #include "OfflineRender.h"
@@ -528,13 +529,9 @@ TEST (Lv2Bundle, RunsInAHostThatConnectsOnlyTheRequiredPorts)
     // A host may leave every port it need not connect unconnected: JUCE's LV2 hosting does
     // so for a bus that is off, as it is by default. The walk plays as ever, and the bundle
     // declares no audio input for such a host to leave open.
-    juce::PluginDescription description;
     juce::String error;
-    ASSERT_TRUE (velloran::host::describePlugin (lv2Bundle(), description, error)) << error;
-    juce::LV2PluginFormat format;
-    auto plugin = format.createInstanceFromDescription (description, 48000.0, 512, error);
+    auto plugin = velloran::host::loadLv2 (lv2Bundle(), 48000.0, 512, error, velloran::host::Buses::onlyDefault);
     ASSERT_NE (plugin, nullptr) << error;
-    plugin->prepareToPlay (48000.0, 512);
 
     juce::AudioBuffer<float> audio (2, 512);
     std::vector<int> notesOut;

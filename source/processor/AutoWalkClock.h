@@ -64,12 +64,8 @@ struct HostLoop
     }
 
     /** Where the host plays from after wrapping at `position`, at or past the end: as far
-        into the loop as the position lies past the end (a hair short of the end is its start). */
-    double wrapped (double position) const noexcept
-    {
-        const double into = start + std::fmod (position - start, length);
-        return into > end() - TickGrid::tolerance ? into - length : into;
-    }
+        into the loop as the position lies past the end. */
+    double wrapped (double position) const noexcept { return start + std::fmod (position - start, length); }
 };
 
 /** Where the walk stands on the grid: the last line it sounded or that a played note stood

@@ -207,6 +207,10 @@ void PluginProcessor::wrapLoopAt (int sample)
     // the start the sample lies: a relocation inside the block.
     pieceStartPpq = clockBlock.loop.wrapped (clockPpqAt (sample));
     pieceStartSample = sample;
+
+    // A hair short of the end is the start (rounding), so that the next wrap lies a sample on.
+    if (pieceStartPpq > clockBlock.loop.end() - velloran::TickGrid::tolerance)
+        pieceStartPpq -= clockBlock.loop.length;
     tickPhase.relocate (tickGrid(), clockBlock.loop.start, -clockBlock.loop.length, 0.0);
     lastNoteSample = longAgo;
 }

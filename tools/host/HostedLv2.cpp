@@ -80,7 +80,7 @@ bool describeLv2 (const juce::File& bundle, juce::PluginDescription& description
 }
 
 std::unique_ptr<juce::AudioPluginInstance> loadLv2 (const juce::File& bundle, double sampleRate, int blockSize,
-                                                    juce::String& error)
+                                                    juce::String& error, Buses buses)
 {
     juce::LV2PluginFormat format;
     juce::PluginDescription description;
@@ -88,6 +88,6 @@ std::unique_ptr<juce::AudioPluginInstance> loadLv2 (const juce::File& bundle, do
     if (! findLv2 (format, bundle, description, error))
         return nullptr;
 
-    return instantiate (format, description, sampleRate, blockSize, error);
+    return instantiate (format, description, sampleRate, blockSize, error, buses);
 }
 } // namespace velloran::host

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "HostedPlugin.h"
+
 #include <memory>
 
 namespace velloran::host
@@ -17,5 +19,5 @@ bool describeLv2 (const juce::File& bundle, juce::PluginDescription& description
 /** Loads the plug-in of a .lv2 bundle through JUCE's LV2 hosting, exactly as a host does, and
     prepares it. Returns nullptr and fills `error` on failure. */
 std::unique_ptr<juce::AudioPluginInstance> loadLv2 (const juce::File& bundle, double sampleRate, int blockSize,
-                                                    juce::String& error);
+                                                    juce::String& error, Buses buses = Buses::all);
 } // namespace velloran::host

@@ -35,14 +35,15 @@ std::unique_ptr<juce::AudioPluginInstance> loadVst3 (const juce::File& bundle, d
 }
 
 std::unique_ptr<juce::AudioPluginInstance> instantiate (juce::AudioPluginFormat& format, const juce::PluginDescription& description,
-                                                        double sampleRate, int blockSize, juce::String& error)
+                                                        double sampleRate, int blockSize, juce::String& error, Buses buses)
 {
     auto instance = format.createInstanceFromDescription (description, sampleRate, blockSize, error);
 
     if (instance == nullptr)
         return nullptr;
 
-    instance->enableAllBuses();
+    if (buses == Buses::all)
+        instance->enableAllBuses();
     // The hosted instance skips a set-up whose rate and size it already has, so its rate
     // and block size are left for prepareToPlay to set.
     instance->prepareToPlay (sampleRate, blockSize);

@@ -11,10 +11,19 @@ namespace velloran::host
 std::unique_ptr<juce::AudioPluginInstance> loadVst3 (const juce::File& bundle, double sampleRate, int blockSize,
                                                      juce::String& error);
 
-/** Creates the plug-in a description names, with every bus enabled, prepared as a host
+/** Which buses a host switches on: every one, or only those on by default (a host that
+    connects only the ports it must). */
+enum class Buses
+{
+    all,
+    onlyDefault
+};
+
+/** Creates the plug-in a description names, with its buses as asked, prepared as a host
     prepares it. Returns nullptr and fills `error` on failure. */
 std::unique_ptr<juce::AudioPluginInstance> instantiate (juce::AudioPluginFormat& format, const juce::PluginDescription& description,
-                                                        double sampleRate, int blockSize, juce::String& error);
+                                                        double sampleRate, int blockSize, juce::String& error,
+                                                        Buses buses = Buses::all);
 
 /** The description the VST3 factory gives of the first plug-in in the bundle. */
 bool describeVst3 (const juce::File& bundle, juce::PluginDescription& description);

@@ -69,9 +69,9 @@ def finish_dsp(text):
     text = re.sub(r"(?m)^(\ta lv2:(?:Instrument)?Plugin) ;$", r"\1 , doap:Project ;", text)
     text = re.sub(r"(?m)^\t\tfoaf:(?:homepage|mbox) <> ;\n", "", text)
     if "plug:Program\n" not in text:
-        text = text.replace("\nplug:input_group_1\n",
+        text = text.replace("\nplug:output_group_1\n",
                             '\nplug:Program\n\ta rdf:Property ;\n\trdfs:label "Program" ;\n'
-                            '\trdfs:comment "The program a preset selects." .\n\nplug:input_group_1\n', 1)
+                            '\trdfs:comment "The program a preset selects." .\n\nplug:output_group_1\n', 1)
     return text
 
 
