@@ -9,7 +9,7 @@ packages=(
     libjack-jackd2-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth
-    jackd2 jack-capture xdotool python3-numpy
+    jackd2 jack-capture xdotool x11-utils python3-numpy
     python3 python3-fonttools libxml2-utils librsvg2-bin libharfbuzz-bin woff2
 )
 # The LV2 bundle: lilv hosts it in the host tool and tests; lv2_validate (with sordi) and

@@ -111,8 +111,12 @@ private:
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 };
 
+// The window goes on the desktop only once it is complete. Set up there, each change to its
+// frame (the title bar, the resize limits) makes a new native window, and JUCE 8 shows the
+// new one at once: a window manager would see a first window flash and be replaced.
 AppWindow::AppWindow (juce::PropertiesFile& settingsToUse)
-    : juce::DocumentWindow (JucePlugin_Name, juce::Colour (0xff1d1f24), juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton),
+    : juce::DocumentWindow (JucePlugin_Name, juce::Colour (0xff1d1f24),
+                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false),
       settings (settingsToUse)
 {
     // A project the app never saved is a first start: the test tone makes the walk heard
@@ -141,6 +145,7 @@ AppWindow::AppWindow (juce::PropertiesFile& settingsToUse)
     else
         centreWithSize (getWidth(), getHeight());
 
+    addToDesktop();
     setVisible (true);
 
     // The native title bar and the task switcher take the icon from the window's peer.

@@ -2,12 +2,13 @@
 # The app as a person uses it, on a JACK server (its dummy driver) under the test's display:
 #   1. a first start finds the running JACK server and plays on it; the Test Tone is on in
 #      the app although this machine switched it off for the plug-in;
-#   2. a click on a key of its window sounds the tone at that key's pitch on its JACK output;
+#   2. a click on a key of its window sounds the tone at that key's pitch on its JACK output,
+#      and up to that click the app showed one top-level window, the one clicked, and kept it;
 #   3. Ctrl+Q quits it cleanly: the process ends and its JACK client is gone;
 #   4. a restart comes back on JACK (the device was remembered) with the tempo kept;
 #   5. a damaged settings file starts it with its defaults instead of crashing it.
 # Usage: run-app-jack-test.sh <path to the velloran app>   (needs DISPLAY, jackd, jack_capture,
-# xdotool and NumPy; ctest runs it under xvfb-run)
+# xdotool, xev and NumPy; ctest runs it under xvfb-run)
 set -euo pipefail
 app="$1"
 python=/usr/bin/python3   # Debian's, with python3-numpy
@@ -22,8 +23,10 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 jack_pid=""
 app_pid=""
+xev_pid=""
 cleanup() {
     [ -n "$app_pid" ] && kill -9 "$app_pid" 2>/dev/null || true
+    [ -n "$xev_pid" ] && kill "$xev_pid" 2>/dev/null || true
     [ -n "$jack_pid" ] && kill "$jack_pid" 2>/dev/null && wait "$jack_pid" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -52,6 +55,25 @@ start_app() {
     sleep 1   # the audio device opens after the window appears
 }
 
+# Records the display's top-level windows as they come and go, from before the app starts.
+watch_windows() {
+    xev -root -event substructure -event property > "$work/xev.log" 2>&1 &
+    xev_pid=$!
+    # A root property set once xev listens: its event shows that nothing before it was missed.
+    for _ in $(seq 50); do
+        xprop -root -f _VELLORAN_TEST_WATCH 8s -set _VELLORAN_TEST_WATCH ready
+        grep -q _VELLORAN_TEST_WATCH "$work/xev.log" && return
+        sleep 0.1
+    done
+    fail "xev did not start watching the display: $(cat "$work/xev.log")"
+}
+
+check_windows() {
+    kill "$xev_pid" && wait "$xev_pid" 2>/dev/null || true
+    xev_pid=""
+    "$python" "$here/top_level_windows.py" "$work/xev.log" "$window" || fail "the app did not keep one window"
+}
+
 jack_ports() { jack_lsp 2>/dev/null | grep -i '^velloran' || true; }
 
 quit_app() {
@@ -65,6 +87,7 @@ quit_app() {
 }
 
 # 1. First start: on JACK.
+watch_windows
 start_app
 ports=$(jack_ports)
 [ -n "$ports" ] || fail "the app did not open the running JACK server (ports: $(jack_lsp))"
@@ -79,10 +102,11 @@ for port in $outputs; do capture_args+=(--port "$port"); done
 jack_capture --daemon -b 16 -d 3 "${capture_args[@]}" "$work/click.wav" &
 capture_pid=$!
 sleep 0.5
-xdotool mousemove --window "$window" "$x" "$y" mousedown 1
+xdotool mousemove --window "$window" "$x" "$y" mousedown 1 || { check_windows; fail "the click missed the app's window"; }
 sleep 1.2
 xdotool mouseup 1
 wait "$capture_pid" || fail "jack_capture failed"
+check_windows
 "$python" "$here/check_pitch.py" "$work/click.wav" "$key" || fail "the click did not sound key $key"
 
 # 3. Quit.
