@@ -128,12 +128,7 @@ std::string playSession (juce::int64 seed, juce::int64 blocks, juce::int64& tick
     const bool wobbles = random.nextBool();
 
     PluginProcessor processor;
-    processor.setRateAndBufferSizeDetails (sampleRate, 65536);
-    processor.prepareToPlay (sampleRate, 65536);
-    processor.synthEnabled = false;
-    processor.autoWalkEnabled = true;
-    *processor.autoWalkSpeedParam = speed;
-    *processor.autoWalkUnitParam = unit;
+    prepareAutoWalk (processor, sampleRate, 65536, speed, unit);
 
     TimelinePlayHead playHead;
     processor.setPlayHead (&playHead);

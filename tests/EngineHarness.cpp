@@ -152,4 +152,13 @@ void setKeys (PluginProcessor& processor, std::initializer_list<int> pitchClasse
     for (int pc : pitchClasses)
         processor.keyStates[(size_t) pc] = true;
 }
+void prepareAutoWalk (PluginProcessor& processor, double sampleRate, int maximumBlock, int speed, int unit)
+{
+    processor.setRateAndBufferSizeDetails (sampleRate, maximumBlock);
+    processor.prepareToPlay (sampleRate, maximumBlock);
+    processor.synthEnabled = false;
+    processor.autoWalkEnabled = true;
+    *processor.autoWalkSpeedParam = speed;
+    *processor.autoWalkUnitParam = unit;
+}
 } // namespace velloran::test

@@ -67,4 +67,8 @@ std::vector<std::string> describe (const std::vector<juce::MidiMessage>& message
 std::vector<std::string> hangingNotes (const std::vector<juce::MidiMessage>& messages);
 
 void setKeys (PluginProcessor& processor, std::initializer_list<int> pitchClasses);
+
+/** Prepares a processor as a host does, test tone off, with the auto walk on at a speed and
+    unit ("autoWalkSpeed" 0 Whole … 5 32nd, "autoWalkUnit" 0 Straight, 1 Dotted, 2 Triplet). */
+void prepareAutoWalk (PluginProcessor& processor, double sampleRate, int maximumBlock, int speed, int unit);
 } // namespace velloran::test

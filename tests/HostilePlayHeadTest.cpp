@@ -78,12 +78,7 @@ std::string playThrough (const HostileReport& hostile)
 {
     const double rate = 48000.0, bpm = 120.0, tick = 0.5;   // 8ths
     PluginProcessor processor;
-    processor.setRateAndBufferSizeDetails (rate, 65536);
-    processor.prepareToPlay (rate, 65536);
-    processor.synthEnabled = false;
-    processor.autoWalkEnabled = true;
-    *processor.autoWalkSpeedParam = 3;
-    *processor.autoWalkUnitParam = 0;
+    prepareAutoWalk (processor, rate, 65536, 3, 0);
     ScriptedPlayHead head;
     processor.setPlayHead (&head);
 

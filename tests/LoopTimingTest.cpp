@@ -61,12 +61,7 @@ struct Walker
     Walker (double sampleRate, int speed, int unit, juce::AudioProcessor::WrapperType format = juce::AudioProcessor::wrapperType_VST3)
         : madeAs (format)
     {
-        processor.setRateAndBufferSizeDetails (sampleRate, 65536);
-        processor.prepareToPlay (sampleRate, 65536);
-        processor.synthEnabled = false;
-        processor.autoWalkEnabled = true;
-        *processor.autoWalkSpeedParam = speed;
-        *processor.autoWalkUnitParam = unit;
+        prepareAutoWalk (processor, sampleRate, 65536, speed, unit);
         processor.setPlayHead (&playHead);
     }
 

@@ -389,12 +389,7 @@ std::string playClockSession (juce::int64 seed, juce::int64 blocks, juce::int64&
     const auto clock = makeClock (random, rate, total);
 
     PluginProcessor processor;
-    processor.setRateAndBufferSizeDetails (rate, 8192);
-    processor.prepareToPlay (rate, 8192);
-    processor.synthEnabled = false;
-    processor.autoWalkEnabled = true;
-    *processor.autoWalkSpeedParam = speed;
-    *processor.autoWalkUnitParam = unit;
+    prepareAutoWalk (processor, rate, 8192, speed, unit);
 
     OutputChecker checker;
     juce::AudioBuffer<float> audio (2, 8192);
@@ -692,12 +687,7 @@ TEST (MidiClock, KeysStruckOnTheDownbeatAfterStartKeepSoundingAndTickFromTheFirs
         const double rate = 48000.0, period = 1000.0;   // samples a pulse
         const int block = 512;
         PluginProcessor processor;
-        processor.setRateAndBufferSizeDetails (rate, block);
-        processor.prepareToPlay (rate, block);
-        processor.synthEnabled = false;
-        processor.autoWalkEnabled = true;
-        *processor.autoWalkSpeedParam = 3;
-        *processor.autoWalkUnitParam = 0;
+        prepareAutoWalk (processor, rate, block, 3, 0);
 
         // Pulses flow from sample 100 on; Start comes 150 samples before pulse 48, the
         // song's first.
