@@ -244,7 +244,7 @@ struct ClockSource
     double jitter = 0.0;              // the most a message is off its ideal sample
 };
 
-ClockSource makeClock (juce::Random& random, double rate, std::int64_t length)
+ClockSource makeClock (juce::Random& random, double rate, std::int64_t length, double tickQuarters)
 {
     ClockSource clock;
     const double jitter = random.nextBool() ? 0.0 : 0.001 * rate * random.nextDouble();
@@ -314,9 +314,11 @@ ClockSource makeClock (juce::Random& random, double rate, std::int64_t length)
                 // A step of more than 1.6 times either way is known from the new tempo's second
                 // pulse on, a smaller one once the half quarter note of pulses the tempo is
                 // measured over has passed (as a ramp is); a block of the old tempo's guess
-                // may follow.
+                // may follow, and a line that comes late takes the next one within half a
+                // tick with it.
                 const bool bigStep = std::abs (std::log (bpm / before)) > std::log (1.6);
-                stretch.stepTo = at + (bigStep ? 3.0 : 13.0) * rate * 60.0 / bpm / 24.0 + 2048.0 + 2.0 * stretch.tolerance;
+                stretch.stepTo = at + (bigStep ? 3.0 : 13.0) * rate * 60.0 / bpm / 24.0 + 2048.0 + 2.0 * stretch.tolerance
+                               + tickQuarters * rate * 60.0 / bpm;
             }
 
             at += rate * 60.0 / bpm / 24.0;
@@ -386,7 +388,7 @@ std::string playClockSession (juce::int64 seed, juce::int64 blocks, juce::int64&
         total += lengths.back();
     }
 
-    const auto clock = makeClock (random, rate, total);
+    const auto clock = makeClock (random, rate, total, tick);
 
     PluginProcessor processor;
     prepareAutoWalk (processor, rate, 8192, speed, unit);
