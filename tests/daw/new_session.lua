@@ -71,9 +71,11 @@ if transpose then
 end
 
 Session:save_state ("", false, false, false, false, false)
+-- The session is written: said before the teardown, which Ardour now and then aborts (see render.lua).
+print ("saved", dir)
+io.stdout:flush ()
 
 -- Drop every reference into the session before closing it (see render.lua).
 tracks, track, outputs, master_inputs = nil, nil, nil, nil
 collectgarbage ()
 close_session ()
-print ("saved", dir)

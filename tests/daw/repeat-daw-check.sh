@@ -19,10 +19,10 @@ for i in $(seq "$runs"); do
     rc=$?
     seconds=$(echo "$(date +%s.%N) - $started" | bc)
     [ -d "$root/build/daw-check/aborts" ] && cp -r "$root/build/daw-check/aborts" "$out/aborts-$i"
-    aborted=$(sed -n 's/^Ardour aborted \([0-9]*\) time.*/\1/p' "$out/run-$i.log")
+    aborted=$(sed -n 's/^Ardour aborted \([0-9]*\) time(s): \([0-9]*\) before.*/\1 time(s), run again \2/p' "$out/run-$i.log")
     printf '%s\n' "$seconds" >> "$out/times"
     if [ "$rc" -eq 0 ]; then result=pass; else result=FAIL; failures=$((failures + 1)); fi
-    printf 'run %d: %s in %.0f s, Ardour aborted %s time(s)\n' "$i" "$result" "$seconds" "${aborted:-?}"
+    printf 'run %d: %s in %.0f s, Ardour aborted %s\n' "$i" "$result" "$seconds" "${aborted:-?}"
     [ "$rc" -eq 0 ] || grep "FAIL" "$out/run-$i.log" | head -n 3 | sed 's/^/    /'
 done
 sort -n "$out/times" | awk -v failures="$failures" '

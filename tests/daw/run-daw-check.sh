@@ -216,5 +216,6 @@ for render in auto-120 auto-90; do
 done
 echo "--- modified: teaching in a running session reaches Ardour's setDirty (under gdb)"
 bash "$here/project-change-probe.sh"
-echo "Ardour aborted $aborts time(s) and was run again, $rerun_seconds s in all (logs and stacks in $work/aborts)"
+exits=$(ls "$work"/aborts/*.log 2>/dev/null | wc -l)
+echo "Ardour aborted $exits time(s): $aborts before its work was saved, run again ($rerun_seconds s in all), the others after (logs and stacks in $work/aborts)"
 echo "PASS: daw-check (the built bundles and the .deb's, VST3 and LV2, in Ardour $(dpkg-query -W -f='${Version}' ardour))"
