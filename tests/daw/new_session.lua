@@ -1,7 +1,8 @@
 -- Creates an Ardour session with one MIDI track and saves it.
 -- Arguments (environment): DAW_SESSION_DIR, DAW_SESSION_NAME, DAW_PLUGINS
 -- DAW_PLUGINS lists the track's plug-ins in order, e.g. "VST3:Velloran,LV2:ACE Reasonable Synth".
--- Optional: DAW_TRANSPOSE, semitones for the first plug-in's "Transpose" (-24 .. 24).
+-- Optional: DAW_TRANSPOSE, semitones for the first plug-in's "Transpose" (-24 .. 24);
+-- DAW_VST3_MODULE, the module the VST3 plug-in must be loaded from.
 -- Fails (exit code 1) when the engine, the session or a plug-in cannot be had.
 
 local function fail (message) print ("FAIL: " .. message) os.exit (1) end
@@ -23,8 +24,22 @@ local types = { VST3 = ARDOUR.PluginType.VST3, LV2 = ARDOUR.PluginType.LV2 }
 local index = 0
 for entry in string.gmatch (env ("DAW_PLUGINS"), "[^,]+") do
 	local kind, plugin_name = string.match (entry, "^(%w+):(.+)$")
+	-- Ardour takes the first plug-in of that name and type: there must be one, the bundle's.
+	local listed = {}
+	for info in ARDOUR.LuaAPI.list_plugins ():iter () do
+		if info.name == plugin_name and info.type == types[kind] then
+			table.insert (listed, info.path .. " " .. info.unique_id)
+		end
+	end
+	if #listed ~= 1 then
+		fail ("Ardour lists " .. #listed .. " plug-ins " .. entry .. " (not 1): " .. table.concat (listed, ", "))
+	end
+	local module = os.getenv ("DAW_VST3_MODULE")
+	if kind == "VST3" and module and not string.find (listed[1], module, 1, true) then
+		fail ("Ardour's " .. entry .. " is " .. listed[1] .. ", not " .. module)
+	end
 	local proc = ARDOUR.LuaAPI.new_plugin (Session, plugin_name, types[kind], "")
-	if proc:isnil () then fail ("Ardour does not know the plug-in " .. entry .. " (not in its scan cache?)") end
+	if proc:isnil () then fail ("Ardour lists " .. listed[1] .. " but cannot load it") end
 	if track:add_processor_by_index (proc, index, nil, true) ~= 0 then fail ("cannot insert " .. entry) end
 	print ("inserted", index, plugin_name)
 	index = index + 1
@@ -56,9 +71,11 @@ if transpose then
 end
 
 Session:save_state ("", false, false, false, false, false)
+-- The session is written: said before the teardown, which Ardour now and then aborts (see render.lua).
+print ("saved", dir)
+io.stdout:flush ()
 
 -- Drop every reference into the session before closing it (see render.lua).
 tracks, track, outputs, master_inputs = nil, nil, nil, nil
 collectgarbage ()
 close_session ()
-print ("saved", dir)

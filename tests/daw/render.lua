@@ -49,6 +49,11 @@ if not export:run_export () then fail ("the export failed") end
 print ("rendered", env ("DAW_OUT_DIR") .. "/" .. env ("DAW_OUT_NAME"))
 Session:save_state ("", false, false, false, false, false)
 print ("saved", env ("DAW_SESSION_DIR"))
+-- Ardour 7.3 now and then aborts in the teardown below, its heap corrupted during the export
+-- (docs/development.md). The render and the session are written by now: the lines that say
+-- so leave before, or the abort would lose them with stdout's buffer and the check would
+-- render again for nothing.
+io.stdout:flush ()
 
 -- Drop every reference into the session before closing it: a track the Lua garbage
 -- collector frees after close_session () is freed after its session (a use after free

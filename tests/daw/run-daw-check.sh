@@ -13,8 +13,11 @@
 #   autowalk   Auto Walk at 1/8: onsets on the 8th-note grid at 120 bpm and, after a tempo
 #              change in Ardour's tempo map, at 90 bpm
 #
+# Each bundle is checked in an Ardour home of its own (ardour-env.sh): its scan cache holds
+# that bundle only, checked before Ardour starts, and Ardour must list that one Velloran.
 # Fails when Ardour is missing, when the plug-in is not in Ardour's scan cache, when a render
-# is silent or when any check fails. Work files go to build/daw-check/.
+# is silent or when any check fails. Work files go to build/daw-check/; the stack of every
+# abort of Ardour to build/daw-check/aborts/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 here="$root/tests/daw"
@@ -22,7 +25,7 @@ work="$root/build/daw-check"
 python=/usr/bin/python3   # Debian's, with python3-numpy
 
 bash "$root/tools/setup-debian.sh"
-bash "$root/tools/install-missing.sh" ardour python3-numpy
+bash "$root/tools/install-missing.sh" ardour python3-numpy gdb
 command -v ardour7-lua >/dev/null || { echo "FAIL: Ardour (ardour7-lua) is not installed"; exit 1; }
 
 bash "$root/tools/build.sh" Velloran_VST3 Velloran_LV2
@@ -35,10 +38,10 @@ if [ -z "$deb" ]; then
     deb=$(ls "$root"/dist/velloran_*_amd64.deb | head -n 1)
 fi
 rm -rf "$work"
-mkdir -p "$work/deb"
-dpkg-deb -x "$deb" "$work/deb"
-packaged="$work/deb/usr/lib/vst3/Velloran.vst3"
-packaged_lv2="$work/deb/usr/lib/lv2/Velloran.lv2"
+mkdir -p "$work/deb-files"
+dpkg-deb -x "$deb" "$work/deb-files"
+packaged="$work/deb-files/usr/lib/vst3/Velloran.vst3"
+packaged_lv2="$work/deb-files/usr/lib/lv2/Velloran.lv2"
 
 source "$here/ardour-env.sh"
 "$python" "$here/make_midi.py" walk "$work/walk.mid"
@@ -51,43 +54,79 @@ key_states=$(table t.KEY_STATES)
 
 # Runs a Lua script in headless Ardour and prints its output. The scripts end by printing
 # "saved ..." (and render.lua "rendered ..." before), which the callers look for.
+# A run takes 5 to 15 s; one that has not ended after ardour_timeout has hung (a corrupted
+# heap can deadlock in malloc instead of aborting) and is aborted. Ardour runs in a folder of
+# its own with core files allowed, so an abort leaves a core there; gdb writes its stack
+# (every thread) beside the run's log into aborts/, and the core is deleted.
+ardour_timeout=90
 lua() {
-    local rc=0 log="$work/ardour7-lua.log"
-    timeout 300 ardour7-lua "$@" > "$log" 2>&1 || rc=$?
+    local rc=0 log="$work/ardour7-lua.log" cores="$work/cores"
+    ardour_ready || { echo "FAIL: Ardour's scan cache cannot be made again"; return; }
+    rm -rf "$cores"
+    mkdir -p "$cores"
+    (cd "$cores" && ulimit -c unlimited && exec timeout -s ABRT "$ardour_timeout" ardour7-lua "$@") > "$log" 2>&1 || rc=$?
     grep -v -e "Ignored format" -e "^MIDI Clock in" -e "^MTC in" "$log" || true
     if [ "$rc" -ne 0 ]; then
-        echo "(ardour7-lua exited with code $rc)"
-        cp "$log" "$work/ardour7-lua-exit-$rc-$(date +%s%N).log"
+        local saved
+        saved="$work/aborts/ardour7-lua-exit-$rc-$(date +%s%N)"
+        mkdir -p "$work/aborts"
+        cp "$log" "$saved.log"
+        abort_stack "$cores" > "$saved.stack.txt" 2>&1
+        echo "(ardour7-lua exited with code $rc$( ((rc == 124)) && echo ", stopped after ${ardour_timeout} s"); log and stack: $saved.*)"
     fi
+    rm -rf "$cores"
 }
 
-# Ardour 7.3 now and then aborts with a corrupted heap as an export finishes: its export
-# graph is torn down in the audio thread while the Lua export call, which has seen the
-# export stop, cleans up too (backtrace: ExportGraphBuilder::reset from
-# ExportHandler::finish_timespan in the audio engine's thread). Renders and session set-ups
-# are therefore tried up to five times, each time from the session as it was before; the
-# checks themselves never repeat. Every abort is logged and counted. (About one render in
-# five aborts; with four bundles checked, three tries left a whole run failing now and then.)
+abort_stack() {
+    local core
+    core=$(ls "$1"/core* 2>/dev/null | head -n 1 || true)
+    if [ -z "$core" ]; then
+        echo "no core file in $1 (kernel.core_pattern: $(cat /proc/sys/kernel/core_pattern))"
+        return
+    fi
+    timeout 120 gdb -q -batch -ex "echo the aborting thread:\n" -ex bt -ex "echo \nevery thread:\n" \
+        -ex "thread apply all bt" /usr/lib/ardour7/luasession "$core" | grep -v "^\[New LWP"
+}
+
+# Ardour 7.3 now and then aborts with a corrupted heap around the end of an export, with
+# Velloran in the session or without it (ACE Reasonable Synth alone does it too; see
+# docs/development.md). Renders and session set-ups are therefore tried up to five times,
+# each time from the session as it was before; the checks themselves never repeat. Every
+# abort is logged with its stack and counted, and the time the failed tries took together is
+# bounded: past rerun_budget seconds the run fails rather than going on.
 attempts=5
 aborts=0
+rerun_budget=${DAW_RERUN_BUDGET:-180}
+rerun_seconds=0
+
+# after a failed try that started at <second>: counts it and fails when the budget is spent
+count_abort() {
+    aborts=$((aborts + 1))
+    rerun_seconds=$((rerun_seconds + SECONDS - $1))
+    if [ "$rerun_seconds" -gt "$rerun_budget" ]; then
+        echo "FAIL: Ardour's aborts took $rerun_seconds s in this run ($aborts tries), more than $rerun_budget s"
+        exit 1
+    fi
+}
 
 # new_session <dir> <plug-ins> <seconds> <midi file> attribute=value ...
 # Transpose goes in as Ardour sets a VST3's parameter; an LV2's controls are not Ardour
 # parameters its Lua can set, so there it goes into the saved state as a project recall has it.
 new_session() {
-    local dir="$1" plugins="$2" seconds="$3" midi="$4" out try by_state=()
+    local dir="$1" plugins="$2" seconds="$3" midi="$4" out try started by_state=()
     shift 4
     local by_parameter=(DAW_TRANSPOSE="$transpose")
     # (written as the plug-in writes it)
     if [[ "$plugins" == LV2:Velloran* ]]; then by_parameter=(); by_state=(param.transpose="$transpose.0"); fi
     for try in $(seq "$attempts"); do
+        started=$SECONDS
         rm -rf "$dir"
         out=$( ((${#by_parameter[@]})) && export "${by_parameter[@]}"
             DAW_SESSION_DIR="$dir" DAW_SESSION_NAME=check DAW_PLUGINS="$plugins" lua "$here/new_session.lua")
         echo "$out"
         grep -q "^FAIL" <<<"$out" && exit 1
         grep -q "^saved" <<<"$out" && break
-        aborts=$((aborts + 1))
+        count_abort "$started"
         [ "$try" -lt "$attempts" ] || { echo "FAIL: Ardour made no session in $dir"; exit 1; }
     done
     "$python" "$here/set_velloran_state.py" "$dir/check.ardour" \
@@ -97,16 +136,17 @@ new_session() {
 
 # render <dir> <out name> [tempo]: renders the session and saves it
 render() {
-    local dir="$1" out try
+    local dir="$1" out try started
     rm -rf "$dir.before"
     cp -a "$dir" "$dir.before"
     for try in $(seq "$attempts"); do
+        started=$SECONDS
         out=$(DAW_SESSION_DIR="$dir" DAW_SESSION_NAME=check DAW_OUT_DIR="$work/out" DAW_OUT_NAME="$2" \
             DAW_TEMPO="${3:-}" lua "$here/render.lua")
         echo "$out"
         grep -q "^FAIL" <<<"$out" && exit 1
         grep -q "^rendered" <<<"$out" && grep -q "^saved" <<<"$out" && break
-        aborts=$((aborts + 1))
+        count_abort "$started"
         [ "$try" -lt "$attempts" ] || { echo "FAIL: Ardour did not render and save $dir"; exit 1; }
         rm -rf "$dir"
         cp -a "$dir.before" "$dir"
@@ -176,5 +216,6 @@ for render in auto-120 auto-90; do
 done
 echo "--- modified: teaching in a running session reaches Ardour's setDirty (under gdb)"
 bash "$here/project-change-probe.sh"
-echo "Ardour aborted $aborts time(s) and was run again (see the logs in $work)"
+exits=$(ls "$work"/aborts/*.log 2>/dev/null | wc -l)
+echo "Ardour aborted $exits time(s): $aborts before its work was saved, run again ($rerun_seconds s in all), the others after (logs and stacks in $work/aborts)"
 echo "PASS: daw-check (the built bundles and the .deb's, VST3 and LV2, in Ardour $(dpkg-query -W -f='${Version}' ardour))"
