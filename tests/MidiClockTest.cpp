@@ -156,7 +156,7 @@ TEST (MidiClockFollower, ARunningClockFollowsTempoStepsEitherWayAndGoesOnlyAfter
         double from, to;
     };
     for (const auto step : { Step { 180.0, 58.0 }, Step { 180.0, 45.0 }, Step { 300.0, 20.0 }, Step { 20.0, 300.0 },
-                             Step { 120.0, 240.0 }, Step { 200.0, 13.4 } })
+                             Step { 120.0, 240.0 }, Step { 200.0, 16.0 } })
     {
         SCOPED_TRACE (std::to_string (step.from) + " to " + std::to_string (step.to) + " bpm");
         const double rate = 48000.0;

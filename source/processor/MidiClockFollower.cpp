@@ -115,6 +115,13 @@ void MidiClockFollower::pulse (std::int64_t sample) noexcept
             if (startedAt <= last)
                 started = false;
         }
+        else if (interval > longestPulseSeconds * sampleRate)
+        {
+            // Slower than any tempo a sequencer plays: the pulses paused (a device that
+            // sends none while stopped) and the tempo is measured afresh.
+            restartFit (false);
+            pulsesNeeded = pulsesBeforeTempo;
+        }
         else if (tempoKnown && (interval > samplesPerPulse * tempoStepFactor || interval * tempoStepFactor < samplesPerPulse))
         {
             // The tempo stepped: the line goes on from the last pulse at the new tempo, which

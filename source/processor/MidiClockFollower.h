@@ -76,6 +76,8 @@ private:
     // A pulse interval this far off the fitted period (either way) is a new tempo, not
     // jitter: a millisecond either side of a 300 bpm pulse (8.3 ms) is a factor of 1.3.
     static constexpr double tempoStepFactor = 1.6;
+    // A pulse interval longer than a 15 bpm clock's is a pause in the pulses, not a tempo.
+    static constexpr double longestPulseSeconds = 60.0 / 15.0 / 24.0;
     int pulsesNeeded = pulsesBeforeTempo;
     std::array<std::int64_t, pulsesFitted> pulseSamples {};
     int pulseCount = 0;   // kept in pulseSamples, at most pulsesFitted
